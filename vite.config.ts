@@ -10,6 +10,14 @@ const settings = {
   qrServiceBaseUrl: process.env.QR_SERVICE_URL ?? '',
 };
 
+// The shell sends plain-http requests for "*.localhost" names to its own origin server,
+// so a backend must be named by address there.
+for (const [name, value] of Object.entries(settings)) {
+  if (value && /^http:\/\/localhost(?=[:/]|$)/i.test(value)) {
+    throw new Error(`${name} must name the loopback address (127.0.0.1), not localhost: ${value}`);
+  }
+}
+
 /** Copies the hand-written entry document, entry module and images under their store keys. */
 function staticResources(): Plugin {
   return {

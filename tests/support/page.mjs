@@ -1,0 +1,44 @@
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { chromium } from 'playwright-core';
+import { startProgram } from './processes.mjs';
+
+export const buildDir = resolve(process.env.BUILD_DIR ?? 'build');
+export const origin = 'http://tolvane.localhost';
+
+/** Serves the embedded page store on a free loopback port. */
+export async function startAssetServer(t) {
+  const { match } = await startProgram(t, join(buildDir, 'tolvane-assets'), ['--port', '0'], {
+    ready: /listening on http:\/\/127\.0\.0\.1:(\d+)/,
+  });
+  return Number(match[1]);
+}
+
+/**
+ * Debian's Chromium with a fresh profile, resolving tolvane.localhost to the asset server,
+ * so the page runs at exactly its real origin.
+ */
+export async function launchBrowser(t, assetPort) {
+  const profile = await mkdtemp(join(tmpdir(), 'tolvane-chromium-'));
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: [
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--no-first-run',
+      `--user-data-dir=${profile}`,
+      `--host-resolver-rules=MAP tolvane.localhost 127.0.0.1:${assetPort}`,
+    ],
+  });
+  t.after(async () => {
+    await browser.close();
+    await rm(profile, { recursive: true, force: true });
+  });
+  return browser;
+}
