@@ -5,7 +5,7 @@ export default defineConfig({
     __TOLVANE_SETTINGS__: JSON.stringify({ serviceUrl: '', anonKey: '', qrServiceBaseUrl: '' }),
   },
   test: {
-    include: ['backend/**/*.test.ts', 'screens/**/*.test.{ts,tsx}', 'presentation/**/*.test.{ts,tsx}'],
+    include: ['backend/**/*.test.ts', 'resources/**/*.test.ts', 'screens/**/*.test.{ts,tsx}', 'presentation/**/*.test.{ts,tsx}'],
     environment: 'jsdom',
   },
 });
