@@ -24,6 +24,7 @@ const std::string kSvg = "<?xml version=\"1.0\"?><svg width=\"1200\" height=\"12
 const std::string kRobots = "User-agent: *\r\nAllow: /\r\n";
 const std::string kDocs = "<p>docs page";
 const std::string kGuide = "<p>guide index";
+const std::string kJson = "{\"fallback\":true}";
 const std::string kReplacedName = "replacement-named file";
 const std::string kAccented = "accented file";
 const std::string kSpaced = "spaced file";
@@ -42,6 +43,7 @@ FixtureTable page_table() {
         .add("/robots.txt", kRobots)
         .add("/docs.html", kDocs)
         .add("/guide/index.html", kGuide)
+        .add("/data.json.html", kJson)
         .add("/\xEF\xBF\xBD.txt", kReplacedName)
         .add("/caf\xC3\xA9.txt", kAccented)
         .add("/a b.txt", kSpaced)
@@ -96,6 +98,8 @@ TEST(HandleResourceRequest, ResolvesTargetsToEntriesAndTypes) {
         {"/dashboard", kIndex, "text/html"},
         {"/assets/missing.js", kIndex, "text/html"},
         {"/broken", kDocs, "text/html"},
+        // The type comes from the requested path, not from the key that was found
+        {"/data.json", kJson, "application/json"},
         {"/broken.js", kIndex, "text/html"},
         // Types: sniffing beats the extension, except for .svg
         {"/favicon.ico", kFavicon, "image/png"},
