@@ -1,0 +1,25 @@
+import type { ButtonHTMLAttributes } from 'preact';
+import { cx } from '../classNames';
+
+export type ButtonVariant = 'default' | 'destructive' | 'outline' | 'secondary' | 'ghost' | 'link';
+export type ButtonSize = 'default' | 'sm' | 'lg' | 'icon';
+
+export interface ButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement>, 'class' | 'className' | 'size'> {
+  variant?: ButtonVariant;
+  size?: ButtonSize;
+  /** The screen's own classes; each replaces only the properties it sets. */
+  class?: string;
+}
+
+/**
+ * A native button, so a disabled one takes no press and Enter in a field only
+ * presses the submit button of that field's own form.
+ */
+export function Button({ variant = 'default', size = 'default', class: className, ...rest }: ButtonProps) {
+  return (
+    <button
+      class={cx('button', 'focus-ring', `button--${variant}`, `button--size-${size}`, className)}
+      {...rest}
+    />
+  );
+}
