@@ -1,10 +1,10 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import { launchBrowser, origin, startAssetServer } from '../support/page.mjs';
+import { launchBrowser, origin, rawRequest, startAssetServer } from '../support/page.mjs';
 
 test('the page loads at its origin with its modules and style sheet, and mounts the spinner', async (t) => {
   const browser = await launchBrowser(t, await startAssetServer(t));
-  const page = await browser.newPage();
+  const page = browser.pages()[0] ?? (await browser.newPage());
   const types = new Map();
   page.on('response', (response) => types.set(new URL(response.url()).pathname, response.headers()['content-type']));
   const failures = [];
@@ -29,7 +29,7 @@ test('the page loads at its origin with its modules and style sheet, and mounts 
     const style = getComputedStyle(element);
     const box = element.getBoundingClientRect();
     return {
-      size: [box.width, box.height],
+      size: [element.offsetWidth, element.offsetHeight],
       borderBottom: style.borderBottomWidth,
       borderTop: style.borderTopWidth,
       animation: [style.animationDuration, style.animationTimingFunction, style.animationIterationCount],
@@ -46,7 +46,7 @@ test('the page loads at its origin with its modules and style sheet, and mounts 
 
 test('route paths and unknown files fall back to the entry document; sniffing beats the extension', async (t) => {
   const browser = await launchBrowser(t, await startAssetServer(t));
-  const page = await browser.newPage();
+  const page = browser.pages()[0] ?? (await browser.newPage());
   await page.goto(`${origin}/`);
   const answers = await page.evaluate(async () => {
     const paths = ['/dashboard', '/assets/missing.js', '/favicon.ico', '/icon-512.png', '/placeholder.svg', '/robots.txt', '/assets/wallet%2DDNzkrjPV.js/'];
@@ -70,12 +70,19 @@ test('route paths and unknown files fall back to the entry document; sniffing be
   assert.match(answers[6][3], /^\/\/ Entry module|^import/);
 });
 
-test('the origin server refuses other hosts and methods', async (t) => {
+test('the origin server answers GET and HEAD for its own host only', async (t) => {
   const port = await startAssetServer(t);
-  const other = await fetch(`http://127.0.0.1:${port}/`, { headers: { host: 'evil.localhost' } });
-  assert.equal(other.status, 403);
-  const post = await fetch(`http://127.0.0.1:${port}/`, { method: 'POST', headers: { host: 'tolvane.localhost' } });
-  assert.equal(post.status, 403);
-  const head = await fetch(`http://127.0.0.1:${port}/`, { method: 'HEAD', headers: { host: 'tolvane.localhost' } });
-  assert.equal(head.status, 200);
+  const answers = [];
+  for (const [method, host, path] of [
+    ['GET', 'tolvane.localhost', '/'],
+    ['HEAD', 'tolvane.localhost', '/'],
+    ['GET', 'evil.localhost', '/'],
+    ['GET', 'tolvane.localhost:8080', '/'],
+    ['POST', 'tolvane.localhost', '/'],
+    ['GET', 'anything', 'http://tolvane.localhost/robots.txt'],
+    ['GET', 'tolvane.localhost', 'http://evil.localhost/'],
+  ]) {
+    answers.push([method, host, path, await rawRequest(port, method, host, path)]);
+  }
+  assert.deepEqual(answers.map((a) => a[3]), [200, 200, 403, 403, 403, 200, 403]);
 });

@@ -1,4 +1,5 @@
 import { mkdtemp, rm } from 'node:fs/promises';
+import http from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
@@ -17,12 +18,13 @@ export async function startAssetServer(t) {
 
 /**
  * Debian's Chromium with a fresh profile, resolving tolvane.localhost to the asset server,
- * so the page runs at exactly its real origin.
+ * so the page runs at exactly its real origin. Returns the browser context.
  */
 export async function launchBrowser(t, assetPort) {
   const profile = await mkdtemp(join(tmpdir(), 'tolvane-chromium-'));
-  const browser = await chromium.launch({
+  const browser = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
+    headless: true,
     args: [
       '--headless',
       '--no-sandbox',
@@ -32,7 +34,6 @@ export async function launchBrowser(t, assetPort) {
       '--disable-component-update',
       '--disable-sync',
       '--no-first-run',
-      `--user-data-dir=${profile}`,
       `--host-resolver-rules=MAP tolvane.localhost 127.0.0.1:${assetPort}`,
     ],
   });
@@ -41,4 +42,16 @@ export async function launchBrowser(t, assetPort) {
     await rm(profile, { recursive: true, force: true });
   });
   return browser;
+}
+
+/** One HTTP request with an exact Host header (fetch would replace it). */
+export function rawRequest(port, method, host, path = '/') {
+  return new Promise((resolvePromise, reject) => {
+    const request = http.request({ host: '127.0.0.1', port, method, path, headers: { host } }, (response) => {
+      response.resume();
+      response.on('end', () => resolvePromise(response.statusCode));
+    });
+    request.on('error', reject);
+    request.end();
+  });
 }
