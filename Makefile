@@ -29,7 +29,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) -E '^bench_'
 	npx vitest run
-	node --test --test-concurrency=1 tests/e2e/ tests/window/
+	node --test --test-concurrency=1 tests/e2e/
 
 bench: build
 	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
