@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { BackendClient } from './backendClient';
 import {
   anonKey,
+  FakePage,
   FakeService,
   freshSessionAnswer,
   makeSession,
@@ -98,9 +99,9 @@ describe('auth requests are sent as the service expects', () => {
     ],
   ])('%s', async (_, expiresIn, operation, expected) => {
     storeSession(makeSession(expiresIn, 'stored'));
-    const client = startClient(service, hiddenPage());
+    const client = startClient(service, new FakePage('hidden'));
     await operation(client);
-    expect(service.requests).toEqual([expected]);
+    expect(service.requests).toEqual([{ ...expected, at: expect.any(Number) }]);
   });
 });
 
@@ -158,7 +159,7 @@ describe('auth answers', () => {
   ] as const)('fetchUser refused because %s', async (_, answer, expectedEvents, kept) => {
     storeSession(makeSession(3600, 'stored'));
     service.on('GET', 'auth/v1/user', answer);
-    const client = startClient(service, hiddenPage());
+    const client = startClient(service, new FakePage('hidden'));
     await settle();
     const events: string[] = [];
     client.subscribeAuthEvents((event) => void (event !== 'INITIAL_SESSION' && events.push(`${event} none`)));
@@ -169,8 +170,3 @@ describe('auth answers', () => {
     expect(storedSession() !== null).toBe(kept);
   });
 });
-
-/** A page that starts hidden, so no ticker runs during the test. */
-function hiddenPage() {
-  return { visibilityState: 'hidden' as const, addEventListener: () => undefined };
-}

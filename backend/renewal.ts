@@ -38,6 +38,8 @@ export class Renewal {
     for (let attempt = 0; ; attempt += 1) {
       if (attempt > 0) await pause(firstPauseMs * 2 ** (attempt - 1));
       const { session, error } = await this.requests.renew(refreshToken);
+      const replacement = this.replacedSince(refreshToken);
+      if (replacement) return { session: replacement, error: null };
       if (session) {
         this.store.write(session);
         await this.events.send('TOKEN_REFRESHED', session);
@@ -49,6 +51,16 @@ export class Renewal {
       if (isRefusal(error)) await this.dropSession();
       return { session: null, error };
     }
+  }
+
+  /**
+   * A sign-in runs without the session lock, so it may store a new session while an
+   * exchange for the old one is under way. That newer session wins: writing the renewed old
+   * one, or dropping the store on a refusal, would throw away the user's fresh sign-in.
+   */
+  private replacedSince(refreshToken: string): Session | null {
+    const stored = this.store.read();
+    return stored.kind === 'session' && stored.session.refresh_token !== refreshToken ? stored.session : null;
   }
 }
 

@@ -17,6 +17,8 @@ export interface RecordedRequest {
   target: string;
   headers: Record<string, string>;
   body: string | undefined;
+  /** The fake clock when the request went out. */
+  at: number;
 }
 
 export type Answer =
@@ -57,6 +59,7 @@ export class FakeService {
       target: url.slice(settings.serviceUrl.length + 1),
       headers: { ...(init?.headers as Record<string, string>) },
       body: init?.body === undefined ? undefined : String(init.body),
+      at: Date.now(),
     };
     this.requests.push(request);
     const path = request.target.split('?')[0];
@@ -89,7 +92,9 @@ export function heldAnswer(answer: Answer): { answer: () => Promise<Answer>; rel
 }
 
 export class FakePage extends EventTarget implements PageVisibility {
-  visibilityState: DocumentVisibilityState = 'visible';
+  constructor(public visibilityState: DocumentVisibilityState = 'visible') {
+    super();
+  }
 
   show(): void {
     this.visibilityState = 'visible';
@@ -118,7 +123,7 @@ export function makeSession(expiresInSeconds: number, name = `t${++issued}`): Se
 
 /** A renewal or sign-in answer of the auth service: a fresh one-hour session. */
 export function freshSessionAnswer(name: string): Answer {
-  return { json: makeSession(3600, name) };
+  return async () => ({ json: makeSession(3600, name) });
 }
 
 export function storeSession(value: Session | string): void {
@@ -138,9 +143,15 @@ export async function settle(): Promise<void> {
   for (let round = 0; round < 20; round += 1) await new Promise<void>((resolve) => realImmediate(resolve));
 }
 
-/** Fakes the clock and timers only; body reads keep working on the real event loop. */
+/**
+ * Fakes the clock and timers only; body reads keep working on the real event loop. The clock
+ * starts on a whole second so that session expiry times (in seconds) fall on tick boundaries.
+ */
 export function useFakeClock(): void {
-  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
+  vi.useFakeTimers({
+    now: new Date('2026-01-01T00:00:00Z'),
+    toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'],
+  });
 }
 
 /** Moves the fake clock and lets everything that became due run. */
