@@ -12,13 +12,15 @@ export interface ButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement
 }
 
 /**
- * A native button, so a disabled one takes no press and Enter in a field only
- * presses the submit button of that field's own form.
+ * A native button, so Enter in a field only presses the submit button of that
+ * field's own form. A disabled one drops its press handler as well, since some
+ * engines still deliver clicks dispatched by script to disabled controls.
  */
-export function Button({ variant = 'default', size = 'default', class: className, ...rest }: ButtonProps) {
+export function Button({ variant = 'default', size = 'default', class: className, onClick, ...rest }: ButtonProps) {
   return (
     <button
       class={cx('button', 'focus-ring', `button--${variant}`, `button--size-${size}`, className)}
+      onClick={rest.disabled ? undefined : onClick}
       {...rest}
     />
   );
