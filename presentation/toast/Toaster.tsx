@@ -32,6 +32,7 @@ export function Toaster({ store = toastStore }: ToasterProps) {
   const [pressed, setPressed] = useState(false);
   const [heights, setHeights] = useState<ReadonlyMap<number, number>>(new Map());
   const listRef = useRef<HTMLOListElement>(null);
+  const hovered = useRef(false);
   const shownCount = toasts.filter((t) => !t.removing).length;
 
   useLayoutEffect(() => store.setPaused(expanded || pressed), [store, expanded, pressed]);
@@ -60,10 +61,14 @@ export function Toaster({ store = toastStore }: ToasterProps) {
     return () => document.removeEventListener('keydown', onKeyDown);
   }, []);
 
-  // A press that ends anywhere, even off the surface, ends the pause it began.
+  // A press that ends anywhere, even off the surface, ends the pause it began;
+  // ending off the surface also ends the spread it kept up.
   useEffect(() => {
     if (!pressed) return;
-    const release = () => setPressed(false);
+    const release = () => {
+      setPressed(false);
+      if (!hovered.current) setExpanded(false);
+    };
     window.addEventListener('pointerup', release);
     window.addEventListener('pointercancel', release);
     return () => {
@@ -94,9 +99,13 @@ export function Toaster({ store = toastStore }: ToasterProps) {
           class="toaster"
           data-expanded={expanded}
           data-multiple={shownCount > 1}
-          onPointerEnter={() => setExpanded(true)}
+          onPointerEnter={() => {
+            hovered.current = true;
+            setExpanded(true);
+          }}
           onPointerMove={() => setExpanded(true)}
           onPointerLeave={() => {
+            hovered.current = false;
             if (!pressed) setExpanded(false);
           }}
           onPointerDown={() => setPressed(true)}
