@@ -44,9 +44,9 @@ describe('ScrollArea', () => {
     expect(bar()).not.toBeNull();
 
     pointer('pointerleave', region);
-    act(() => vi.advanceTimersByTime(SCROLLBAR_HIDE_DELAY_MS - 1));
+    act(() => void vi.advanceTimersByTime(SCROLLBAR_HIDE_DELAY_MS - 1));
     expect(bar()).not.toBeNull();
-    act(() => vi.advanceTimersByTime(1));
+    act(() => void vi.advanceTimersByTime(1));
     expect(bar()).toBeNull();
   });
 
@@ -54,9 +54,9 @@ describe('ScrollArea', () => {
     const { bar, region } = renderArea(100, 300);
     pointer('pointerenter', region);
     pointer('pointerleave', region);
-    act(() => vi.advanceTimersByTime(SCROLLBAR_HIDE_DELAY_MS / 2));
+    act(() => void vi.advanceTimersByTime(SCROLLBAR_HIDE_DELAY_MS / 2));
     pointer('pointerenter', region);
-    act(() => vi.advanceTimersByTime(SCROLLBAR_HIDE_DELAY_MS * 2));
+    act(() => void vi.advanceTimersByTime(SCROLLBAR_HIDE_DELAY_MS * 2));
     expect(bar()).not.toBeNull();
   });
 
