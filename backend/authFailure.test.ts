@@ -1,35 +1,22 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { unavailableMessage } from './authFailure';
 import type { BackendError } from './records';
 import {
-  FakeService,
   makeSession,
   settle,
   startClient,
   storedSession,
-  useFakeClock,
   type Answer,
+  useHarness,
 } from './testing/fakeService';
 
 const newFormat = { 'X-Supabase-Api-Version': '2024-01-01' };
-let service: FakeService;
 
-beforeEach(() => {
-  localStorage.clear();
-  useFakeClock();
-  vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  service = new FakeService();
-});
-
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-  expect(service.unexpected).toEqual([]);
-});
+const h = useHarness();
 
 async function signInAnswered(answer: Answer): Promise<BackendError | null> {
-  service.on('POST', 'auth/v1/token', answer);
-  const client = startClient(service);
+  h.service.on('POST', 'auth/v1/token', answer);
+  const client = startClient(h.service);
   await settle();
   const { error } = await client.signInWithEmail('ada@example.com', 'correct horse');
   return error;
@@ -114,6 +101,6 @@ describe('a failed auth request', () => {
   it.each([502, 503, 504])('with status %i is retryable and leaves the body unread', async (status) => {
     const error = await signInAnswered({ status, json: { msg: 'should not be read' } });
     expect(error).toEqual({ message: unavailableMessage(status), status, code: '', details: '', hint: '', retryable: true });
-    expect(service.responses[0]!.bodyUsed).toBe(false);
+    expect(h.service.responses[0]!.bodyUsed).toBe(false);
   });
 });

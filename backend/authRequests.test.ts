@@ -1,9 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import type { BackendClient } from './backendClient';
 import {
   anonKey,
   FakePage,
-  FakeService,
   freshSessionAnswer,
   makeSession,
   recordEvents,
@@ -11,7 +10,7 @@ import {
   startClient,
   storedSession,
   storeSession,
-  useFakeClock,
+  useHarness,
 } from './testing/fakeService';
 
 const commonHeaders = {
@@ -20,23 +19,15 @@ const commonHeaders = {
   'X-Supabase-Api-Version': '2024-01-01',
 };
 const postHeaders = { ...commonHeaders, 'Content-Type': 'application/json;charset=UTF-8' };
-let service: FakeService;
+
+const h = useHarness();
 
 beforeEach(() => {
-  localStorage.clear();
-  useFakeClock();
-  vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  service = new FakeService()
+  h.service
     .on('POST', 'auth/v1/signup', { json: { id: 'u1' } })
     .on('POST', 'auth/v1/token', freshSessionAnswer('renewed'))
     .on('GET', 'auth/v1/user', { json: { id: 'u1' } })
     .on('POST', 'auth/v1/logout', { status: 204 });
-});
-
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-  expect(service.unexpected).toEqual([]);
 });
 
 describe('auth requests are sent as the service expects', () => {
@@ -99,17 +90,17 @@ describe('auth requests are sent as the service expects', () => {
     ],
   ])('%s', async (_, expiresIn, operation, expected) => {
     storeSession(makeSession(expiresIn, 'stored'));
-    const client = startClient(service, new FakePage('hidden'));
+    const client = startClient(h.service, new FakePage('hidden'));
     await operation(client);
-    expect(service.requests).toEqual([{ ...expected, at: expect.any(Number) }]);
+    expect(h.service.requests).toEqual([{ ...expected, at: expect.any(Number) }]);
   });
 });
 
 describe('auth answers', () => {
   it('a sign-in stores the session, fills in a missing expiry and signs in before returning', async () => {
     const { expires_at: _, ...answer } = makeSession(3600, 'fresh');
-    service.on('POST', 'auth/v1/token', { json: { ...answer, expires_in: 1800 } });
-    const client = startClient(service);
+    h.service.on('POST', 'auth/v1/token', { json: { ...answer, expires_in: 1800 } });
+    const client = startClient(h.service);
     const events = recordEvents(client);
     await settle();
     const result = await client.signInWithEmail('ada@example.com', 'pw');
@@ -122,8 +113,8 @@ describe('auth answers', () => {
     ['a bare user object', { id: 'u1', email: 'ada@example.com' }, { id: 'u1', email: 'ada@example.com' }],
     ['an object with a user field', { user: { id: 'u2' } }, { id: 'u2' }],
   ])('a sign-up answered with %s stores nothing and sends no event', async (_, answer, user) => {
-    service.on('POST', 'auth/v1/signup', { json: answer });
-    const client = startClient(service);
+    h.service.on('POST', 'auth/v1/signup', { json: answer });
+    const client = startClient(h.service);
     const events = recordEvents(client);
     await settle();
     expect(await client.createAccount('ada@example.com', 'pw', 'https://app.local/#/dashboard')).toEqual({
@@ -137,8 +128,8 @@ describe('auth answers', () => {
 
   it('a sign-up that opens a session stores it and signs in', async () => {
     const session = makeSession(3600, 'signup');
-    service.on('POST', 'auth/v1/signup', { json: session });
-    const client = startClient(service);
+    h.service.on('POST', 'auth/v1/signup', { json: session });
+    const client = startClient(h.service);
     const events = recordEvents(client);
     await settle();
     const result = await client.createAccount('ada@example.com', 'pw', 'https://app.local/#/dashboard');
@@ -148,9 +139,9 @@ describe('auth answers', () => {
   });
 
   it('fetchUser without a session fails with "Auth session missing!" and sends nothing', async () => {
-    const client = startClient(service);
+    const client = startClient(h.service);
     expect(await client.fetchUser()).toMatchObject({ user: null, error: { message: 'Auth session missing!', status: 400 } });
-    expect(service.requests).toEqual([]);
+    expect(h.service.requests).toEqual([]);
   });
 
   it.each([
@@ -158,8 +149,8 @@ describe('auth answers', () => {
     ['a bad token: session kept', { status: 403, headers: { 'X-Supabase-Api-Version': '2024-01-01' }, json: { code: 'bad_jwt', message: 'invalid JWT' } }, [], true],
   ] as const)('fetchUser refused because %s', async (_, answer, expectedEvents, kept) => {
     storeSession(makeSession(3600, 'stored'));
-    service.on('GET', 'auth/v1/user', answer);
-    const client = startClient(service, new FakePage('hidden'));
+    h.service.on('GET', 'auth/v1/user', answer);
+    const client = startClient(h.service, new FakePage('hidden'));
     await settle();
     const events: string[] = [];
     client.subscribeAuthEvents((event) => void (event !== 'INITIAL_SESSION' && events.push(`${event} none`)));

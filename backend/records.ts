@@ -88,18 +88,11 @@ export interface TransactionRecord {
   [column: string]: unknown;
 }
 
-/** The fields the client writes when it records a transaction. */
-export interface NewTransactionRecord {
-  user_id: string;
-  wallet_id: string;
-  transaction_hash: string;
-  transaction_type: TransactionType;
-  from_address: string;
-  to_address: string;
-  amount: unknown;
-  currency: CurrencyCode;
-  status: TransactionStatus;
-}
+/** The fields the client writes when it records a transaction; `amount` is the chain's value as reported. */
+export type NewTransactionRecord = Pick<
+  TransactionRecord,
+  'user_id' | 'wallet_id' | 'transaction_hash' | 'transaction_type' | 'from_address' | 'to_address' | 'currency' | 'status'
+> & { amount: unknown };
 
 export interface ChainTransaction {
   hash: string;

@@ -1,42 +1,29 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { judgeFunctionReply } from './callerConvention';
 import type { FunctionResult } from './remoteFunctions';
 import { backendError } from './backendError';
 import {
   anonKey,
   FakePage,
-  FakeService,
   makeSession,
   startClient,
   storeSession,
-  useFakeClock,
   type Answer,
+  useHarness,
 } from './testing/fakeService';
 
-let service: FakeService;
 
-beforeEach(() => {
-  localStorage.clear();
-  useFakeClock();
-  vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  service = new FakeService();
-});
-
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-  expect(service.unexpected).toEqual([]);
-});
+const h = useHarness();
 
 describe('invokeFunction', () => {
   it('posts the JSON body with the session token', async () => {
     const session = makeSession(3600, 'stored');
     storeSession(session);
-    service.on('POST', 'functions/v1/send-eth-transaction', { json: { transaction_hash: '0xabc' } });
-    const client = startClient(service, new FakePage('hidden'));
+    h.service.on('POST', 'functions/v1/send-eth-transaction', { json: { transaction_hash: '0xabc' } });
+    const client = startClient(h.service, new FakePage('hidden'));
     const result = await client.invokeFunction('send-eth-transaction', { wallet_id: 'w1', to_address: '0xto', amount: 0.5 });
     expect(result).toEqual({ data: { transaction_hash: '0xabc' }, error: null });
-    expect(service.requests).toEqual([
+    expect(h.service.requests).toEqual([
       {
         method: 'POST',
         target: 'functions/v1/send-eth-transaction',
@@ -69,10 +56,10 @@ describe('invokeFunction', () => {
     ['a reply without a media type', { status: 200 }, { data: '', error: null }, false],
     ['a JSON reply that is not JSON', { text: '{oops', headers: { 'Content-Type': 'application/json' } }, { data: null, error: { message: expect.stringMatching(/JSON/) } }, false],
   ])('%s', async (_, answer, expected, bodyUnread) => {
-    service.on('POST', 'functions/v1/generate-wallet', answer);
-    const client = startClient(service, new FakePage('hidden'));
+    h.service.on('POST', 'functions/v1/generate-wallet', answer);
+    const client = startClient(h.service, new FakePage('hidden'));
     expect(await client.invokeFunction('generate-wallet', { walletType: 'ethereum' })).toMatchObject(expected);
-    if (bodyUnread) expect(service.responses[0]!.bodyUsed).toBe(false);
+    if (bodyUnread) expect(h.service.responses[0]!.bodyUsed).toBe(false);
   });
 });
 

@@ -1,9 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import {
   advance,
   anonKey,
   FakePage,
-  FakeService,
   freshSessionAnswer,
   heldAnswer,
   makeSession,
@@ -13,35 +12,26 @@ import {
   storedSession,
   storeSession,
   tokenName,
-  useFakeClock,
   type Answer,
+  useHarness,
 } from './testing/fakeService';
 
-let service: FakeService;
-let log: ReturnType<typeof vi.spyOn>;
+
+const h = useHarness();
 
 beforeEach(() => {
-  localStorage.clear();
-  useFakeClock();
-  log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  service = new FakeService().on('GET', 'rest/v1/user_wallets', { json: [] }).on('GET', 'rest/v1/transactions', { json: [] });
+  h.service.on('GET', 'rest/v1/user_wallets', { json: [] }).on('GET', 'rest/v1/transactions', { json: [] });
 });
 
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-  expect(service.unexpected).toEqual([]);
-});
-
-const renewals = () => service.requestsTo('POST', 'auth/v1/token');
+const renewals = () => h.service.requestsTo('POST', 'auth/v1/token');
 
 /** Starts a client whose stored session needs renewing at once, on a page with no ticker. */
 // No listener is subscribed: its INITIAL_SESSION read would start a second renewal.
 async function restoreNearExpiry(...renewalAnswers: Answer[]) {
-  service.on('POST', 'auth/v1/token', ...renewalAnswers);
+  h.service.on('POST', 'auth/v1/token', ...renewalAnswers);
   storeSession(makeSession(60, 'stored'));
   const started = Date.now();
-  const client = startClient(service, new FakePage('hidden'));
+  const client = startClient(h.service, new FakePage('hidden'));
   await advanceInSteps(60_000);
   return { client, attemptTimes: renewals().map((r) => r.at - started) };
 }
@@ -56,7 +46,7 @@ describe('renewal', () => {
     const { attemptTimes } = await restoreNearExpiry('unreachable');
     expect(attemptTimes).toEqual([0, 200, 600, 1_400, 3_000, 6_200, 12_600, 25_400]);
     expect(tokenName(storedSession()!)).toBe('stored');
-    expect(log).toHaveBeenCalledWith('Session restore error:', expect.objectContaining({ status: 0, retryable: true }));
+    expect(h.log).toHaveBeenCalledWith('Session restore error:', expect.objectContaining({ status: 0, retryable: true }));
   });
 
   it('stops retrying once an attempt gets through', async () => {
@@ -66,9 +56,9 @@ describe('renewal', () => {
   });
 
   it('refused by the service, signs out after a single attempt', async () => {
-    service.on('POST', 'auth/v1/token', { status: 400, json: { error_code: 'refresh_token_not_found', msg: 'Invalid Refresh Token' } });
+    h.service.on('POST', 'auth/v1/token', { status: 400, json: { error_code: 'refresh_token_not_found', msg: 'Invalid Refresh Token' } });
     storeSession(makeSession(60, 'stored'));
-    const client = startClient(service, new FakePage('hidden'));
+    const client = startClient(h.service, new FakePage('hidden'));
     const events = recordEvents(client);
     await advanceInSteps(60_000);
     expect(renewals()).toHaveLength(1);
@@ -95,24 +85,24 @@ describe('renewal', () => {
     const listed = client.listWallets();
     await advanceInSteps(30_000);
     expect(await listed).toMatchObject({ data: [], error: null });
-    expect(service.requestsTo('GET', 'rest/v1/user_wallets')[0]!.headers.Authorization).toBe(`Bearer ${anonKey}`);
+    expect(h.service.requestsTo('GET', 'rest/v1/user_wallets')[0]!.headers.Authorization).toBe(`Bearer ${anonKey}`);
     expect(tokenName(storedSession()!)).toBe('stored');
   });
 
   it('is shared by two table calls made together near expiry, and both use the new token', async () => {
     storeSession(makeSession(100, 'stored'));
-    const client = startClient(service, new FakePage('hidden'));
+    const client = startClient(h.service, new FakePage('hidden'));
     await settle();
     await advance(15_000);
     const held = heldAnswer({ json: makeSession(3600, 'renewed') });
-    service.on('POST', 'auth/v1/token', held.answer);
+    h.service.on('POST', 'auth/v1/token', held.answer);
     const both = Promise.all([client.listWallets(), client.listTransactions()]);
     await settle();
     expect(renewals()).toHaveLength(1);
     held.release();
     await both;
     expect(renewals()).toHaveLength(1);
-    const tables = service.requests.filter((r) => r.target.startsWith('rest/v1/'));
+    const tables = h.service.requests.filter((r) => r.target.startsWith('rest/v1/'));
     expect(tables.map((r) => r.headers.Authorization)).toEqual([
       `Bearer ${makeSession(0, 'renewed').access_token}`,
       `Bearer ${makeSession(0, 'renewed').access_token}`,

@@ -1,9 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { tickFailureContext } from './sessionKeeper';
 import {
   advance,
   FakePage,
-  FakeService,
   freshSessionAnswer,
   heldAnswer,
   makeSession,
@@ -13,27 +12,27 @@ import {
   storedSession,
   storeSession,
   tokenName,
-  useFakeClock,
   type Answer,
+  useHarness,
 } from './testing/fakeService';
 
-let service: FakeService;
-let log: ReturnType<typeof vi.spyOn>;
+
+const h = useHarness();
 
 beforeEach(() => {
-  localStorage.clear();
-  useFakeClock();
-  log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  service = new FakeService().on('POST', 'auth/v1/token', freshSessionAnswer('renewed'));
+  h.service.on('POST', 'auth/v1/token', freshSessionAnswer('renewed'));
 });
 
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-  expect(service.unexpected).toEqual([]);
-});
+const renewals = () => h.service.requestsTo('POST', 'auth/v1/token');
 
-const renewals = () => service.requestsTo('POST', 'auth/v1/token');
+/** Starts a client on a stored session named "stored" and records its events. */
+async function startStored(page: FakePage, expiresInSeconds = 3600) {
+  storeSession(makeSession(expiresInSeconds, 'stored'));
+  const client = startClient(h.service, page);
+  const events = recordEvents(client);
+  await settle();
+  return { client, events };
+}
 
 describe('start-up restore', () => {
   it.each<[string, string | number | null, string[], number]>([
@@ -48,7 +47,7 @@ describe('start-up restore', () => {
   ])('with %s', async (_, stored, expectedEvents, expectedRenewals) => {
     if (typeof stored === 'number') storeSession(makeSession(stored, 'stored'));
     if (typeof stored === 'string') storeSession(stored);
-    const client = startClient(service);
+    const client = startClient(h.service);
     const events = recordEvents(client);
     await settle();
     expect(events).toEqual(expectedEvents);
@@ -61,9 +60,9 @@ describe('start-up restore', () => {
   it('never rewrites a stored session because it was read', async () => {
     const text = JSON.stringify({ ...makeSession(3600, 'stored'), provider_token: null, extra: { kept: true } });
     storeSession(text);
-    service.on('GET', 'auth/v1/user', { json: { id: 'u1' } });
+    h.service.on('GET', 'auth/v1/user', { json: { id: 'u1' } });
     const setItem = vi.spyOn(Storage.prototype, 'setItem');
-    const client = startClient(service, new FakePage('hidden'));
+    const client = startClient(h.service, new FakePage('hidden'));
     await client.currentSession();
     await client.fetchUser();
     expect(setItem).not.toHaveBeenCalled();
@@ -72,7 +71,7 @@ describe('start-up restore', () => {
 
   it('a listener subscribing after start-up gets one INITIAL_SESSION and no SIGNED_IN', async () => {
     storeSession(makeSession(3600, 'stored'));
-    const client = startClient(service);
+    const client = startClient(h.service);
     await settle();
     const events = recordEvents(client);
     await settle();
@@ -81,7 +80,7 @@ describe('start-up restore', () => {
 
   it('an unsubscribed listener receives nothing more', async () => {
     storeSession(makeSession(3600, 'stored'));
-    const client = startClient(service);
+    const client = startClient(h.service);
     const events: string[] = [];
     const subscription = client.subscribeAuthEvents((event) => void events.push(event));
     subscription.unsubscribe();
@@ -93,7 +92,7 @@ describe('start-up restore', () => {
 describe('refresh ticker', () => {
   it('renews once fewer than four 30 s ticks remain', async () => {
     storeSession(makeSession(3600, 'stored'));
-    startClient(service);
+    startClient(h.service);
     await settle();
     // The tick at 3 480 s sees 120 s left (4 ticks); the one at 3 510 s sees 90 s (3 ticks).
     await advance(3_509_000);
@@ -104,11 +103,8 @@ describe('refresh ticker', () => {
   });
 
   it('stops while the page is hidden and ticks at once when it is shown again', async () => {
-    storeSession(makeSession(3600, 'stored'));
     const page = new FakePage();
-    const client = startClient(service, page);
-    const events = recordEvents(client);
-    await settle();
+    const { events } = await startStored(page);
     page.hide();
     await advance(4_000_000);
     expect(renewals()).toHaveLength(0);
@@ -119,12 +115,9 @@ describe('refresh ticker', () => {
   });
 
   it('logs a failed tick and keeps the session when the service is in trouble', async () => {
-    service.on('POST', 'auth/v1/token', { status: 500, json: { msg: 'database unavailable' } });
-    storeSession(makeSession(100, 'stored'));
-    const client = startClient(service);
-    const events = recordEvents(client);
-    await settle();
-    expect(log).toHaveBeenCalledWith(tickFailureContext, expect.objectContaining({ message: 'database unavailable', status: 500 }));
+    h.service.on('POST', 'auth/v1/token', { status: 500, json: { msg: 'database unavailable' } });
+    const { events } = await startStored(new FakePage(), 100);
+    expect(h.log).toHaveBeenCalledWith(tickFailureContext, expect.objectContaining({ message: 'database unavailable', status: 500 }));
     expect(events).toEqual(['SIGNED_IN stored', 'INITIAL_SESSION stored']);
     expect(tokenName(storedSession()!)).toBe('stored');
   });
@@ -132,11 +125,8 @@ describe('refresh ticker', () => {
 
 describe('return to visibility', () => {
   it('announces a valid session again each time', async () => {
-    storeSession(makeSession(3600, 'stored'));
     const page = new FakePage();
-    const client = startClient(service, page);
-    const events = recordEvents(client);
-    await settle();
+    const { events } = await startStored(page);
     page.hide();
     page.show();
     await settle();
@@ -147,11 +137,8 @@ describe('return to visibility', () => {
   });
 
   it('skips the restore when the page is hidden again before its turn', async () => {
-    storeSession(makeSession(3600, 'stored'));
     const page = new FakePage('hidden');
-    const client = startClient(service, page);
-    const events = recordEvents(client);
-    await settle();
+    const { events } = await startStored(page);
     page.show();
     page.hide();
     await settle();
@@ -161,8 +148,8 @@ describe('return to visibility', () => {
 
 describe('listeners', () => {
   it('are awaited in subscription order before a sign-in returns', async () => {
-    service.on('POST', 'auth/v1/token', freshSessionAnswer('fresh'));
-    const client = startClient(service);
+    h.service.on('POST', 'auth/v1/token', freshSessionAnswer('fresh'));
+    const client = startClient(h.service);
     await settle();
     const calls: string[] = [];
     let releaseFirst!: () => void;
@@ -186,8 +173,8 @@ describe('listeners', () => {
   });
 
   it('a failing listener is logged, the others still run, and the sign-in raises its failure', async () => {
-    service.on('POST', 'auth/v1/token', freshSessionAnswer('fresh'));
-    const client = startClient(service);
+    h.service.on('POST', 'auth/v1/token', freshSessionAnswer('fresh'));
+    const client = startClient(h.service);
     await settle();
     const calls: string[] = [];
     client.subscribeAuthEvents((event) => {
@@ -200,13 +187,13 @@ describe('listeners', () => {
     await settle();
     await expect(client.signInWithEmail('ada@example.com', 'pw')).rejects.toThrow('first listener broke');
     expect(calls).toEqual(['INITIAL_SESSION', 'SIGNED_IN']);
-    expect(log).toHaveBeenCalledWith('Auth event listener error:', expect.objectContaining({ message: 'second listener broke' }));
+    expect(h.log).toHaveBeenCalledWith('Auth event listener error:', expect.objectContaining({ message: 'second listener broke' }));
     expect(tokenName(storedSession()!)).toBe('fresh');
   });
 
   it('a listener that fails during the start-up restore does not stop the client', async () => {
     storeSession(makeSession(3600, 'stored'));
-    const client = startClient(service);
+    const client = startClient(h.service);
     client.subscribeAuthEvents(() => {
       throw new Error('listener broke');
     });
@@ -226,9 +213,9 @@ describe('endSession', () => {
     ['answered 401 without a JSON body', { status: 401, text: 'Unauthorized' }, false],
     ['unreachable', 'unreachable', false],
   ])('%s', async (_, answer, signedOut) => {
-    service.on('POST', 'auth/v1/logout', answer);
+    h.service.on('POST', 'auth/v1/logout', answer);
     storeSession(makeSession(3600, 'stored'));
-    const client = startClient(service);
+    const client = startClient(h.service);
     await settle();
     const events: string[] = [];
     client.subscribeAuthEvents((event) => void events.push(event));
@@ -240,21 +227,21 @@ describe('endSession', () => {
   });
 
   it('without a session sends no request and still signs out', async () => {
-    const client = startClient(service);
+    const client = startClient(h.service);
     const events = recordEvents(client);
     expect(await client.endSession()).toEqual({ error: null });
-    expect(service.requests).toEqual([]);
+    expect(h.service.requests).toEqual([]);
     expect(events).toEqual(['INITIAL_SESSION none', 'SIGNED_OUT none']);
   });
 
   it('returns the renewal failure and clears nothing when the session cannot be renewed', async () => {
-    service.on('POST', 'auth/v1/token', { status: 503 });
+    h.service.on('POST', 'auth/v1/token', { status: 503 });
     storeSession(makeSession(60, 'stored'));
-    const client = startClient(service, new FakePage('hidden'));
+    const client = startClient(h.service, new FakePage('hidden'));
     const ended = client.endSession();
     await advance(60_000);
     expect((await ended).error).toMatchObject({ status: 503, retryable: true });
-    expect(service.requestsTo('POST', 'auth/v1/logout')).toEqual([]);
+    expect(h.service.requestsTo('POST', 'auth/v1/logout')).toEqual([]);
     expect(tokenName(storedSession()!)).toBe('stored');
   });
 });
@@ -265,12 +252,12 @@ describe('a sign-in during a renewal', () => {
     ['that is refused', { status: 400, json: { error_code: 'refresh_token_not_found', msg: 'Invalid Refresh Token' } }],
   ])('keeps the new sign-in over a renewal %s', async (_, renewalAnswer) => {
     const held = heldAnswer(renewalAnswer);
-    service.on('POST', 'auth/v1/token', held.answer);
+    h.service.on('POST', 'auth/v1/token', held.answer);
     storeSession(makeSession(30, 'stored'));
-    const client = startClient(service);
+    const client = startClient(h.service);
     const events = recordEvents(client);
     await settle();
-    service.on('POST', 'auth/v1/token', freshSessionAnswer('fresh'));
+    h.service.on('POST', 'auth/v1/token', freshSessionAnswer('fresh'));
     await client.signInWithEmail('ada@example.com', 'pw');
     held.release();
     await settle();

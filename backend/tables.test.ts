@@ -1,31 +1,18 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { BackendClient } from './backendClient';
 import type { NewTransactionRecord } from './records';
 import {
   anonKey,
   FakePage,
-  FakeService,
   makeSession,
   startClient,
   storeSession,
-  useFakeClock,
   type Answer,
+  useHarness,
 } from './testing/fakeService';
 
-let service: FakeService;
 
-beforeEach(() => {
-  localStorage.clear();
-  useFakeClock();
-  vi.spyOn(console, 'error').mockImplementation(() => undefined);
-  service = new FakeService();
-});
-
-afterEach(() => {
-  vi.useRealTimers();
-  vi.restoreAllMocks();
-  expect(service.unexpected).toEqual([]);
-});
+const h = useHarness();
 
 const baseHeaders = { apikey: anonKey, Authorization: `Bearer ${anonKey}`, 'X-Client-Info': 'tolvane-pro/1.0.0' };
 const readHeaders = { ...baseHeaders, 'Accept-Profile': 'public' };
@@ -80,19 +67,19 @@ describe('table requests', () => {
     ],
   ])('%s', async (_, method, operation, expected) => {
     const path = (expected as { target: string }).target.split('?')[0]!;
-    service.on(method, path, { json: [] });
-    const client = startClient(service, new FakePage('hidden'));
+    h.service.on(method, path, { json: [] });
+    const client = startClient(h.service, new FakePage('hidden'));
     await operation(client);
-    expect(service.requests).toEqual([{ method, body: undefined, at: expect.any(Number), ...expected }]);
+    expect(h.service.requests).toEqual([{ method, body: undefined, at: expect.any(Number), ...expected }]);
   });
 
   it('carry the access token of the session in force', async () => {
     const session = makeSession(3600, 'stored');
     storeSession(session);
-    service.on('GET', 'rest/v1/user_wallets', { json: [] });
-    const client = startClient(service, new FakePage('hidden'));
+    h.service.on('GET', 'rest/v1/user_wallets', { json: [] });
+    const client = startClient(h.service, new FakePage('hidden'));
     await client.listWallets();
-    expect(service.requests[0]!.headers.Authorization).toBe(`Bearer ${session.access_token}`);
+    expect(h.service.requests[0]!.headers.Authorization).toBe(`Bearer ${session.access_token}`);
   });
 });
 
@@ -117,14 +104,14 @@ describe('table answers', () => {
     ['a 404 without a body', { status: 404 }, { data: null, error: null, status: 204 }],
     ['an error body that is not JSON', { status: 500, text: 'Internal Server Error' }, { data: null, error: { message: 'Internal Server Error', status: 500 } }],
   ])('%s', async (_, answer, expected) => {
-    service.on('GET', 'rest/v1/user_wallets', answer);
-    const client = startClient(service, new FakePage('hidden'));
+    h.service.on('GET', 'rest/v1/user_wallets', answer);
+    const client = startClient(h.service, new FakePage('hidden'));
     expect(await client.listWallets()).toMatchObject(expected);
   });
 
   it('a delete of a wallet the user does not own gives an empty list', async () => {
-    service.on('DELETE', 'rest/v1/user_wallets', { json: [] });
-    const client = startClient(service, new FakePage('hidden'));
+    h.service.on('DELETE', 'rest/v1/user_wallets', { json: [] });
+    const client = startClient(h.service, new FakePage('hidden'));
     expect(await client.deleteWallet('w-other', 'u1')).toEqual({ data: [], error: null, status: 200 });
   });
 });
@@ -149,14 +136,14 @@ describe('single-row lookups', () => {
     ['a service error about 10 rows', serviceRows('The result contains 10 rows'), { data: null, error: { code: 'PGRST116', status: 406 } }],
     ['an invalid id', { status: 400, json: { code: '22P02', details: null, hint: null, message: 'invalid input syntax for type uuid: "x"' } }, { data: null, error: { code: '22P02' } }],
   ])('%s', async (_, answer, expected) => {
-    service.on('GET', 'rest/v1/user_roles', answer);
-    const client = startClient(service, new FakePage('hidden'));
+    h.service.on('GET', 'rest/v1/user_roles', answer);
+    const client = startClient(h.service, new FakePage('hidden'));
     expect(await client.findAdminRole('u1')).toMatchObject(expected);
   });
 
   it('a hash recorded twice gives the PGRST116 error', async () => {
-    service.on('GET', 'rest/v1/transactions', { json: [{ id: 't1' }, { id: 't2' }] });
-    const client = startClient(service, new FakePage('hidden'));
+    h.service.on('GET', 'rest/v1/transactions', { json: [{ id: 't1' }, { id: 't2' }] });
+    const client = startClient(h.service, new FakePage('hidden'));
     expect(await client.findTransactionByHash('0xh')).toEqual({ data: null, error: tooMany(2), status: 406 });
   });
 });

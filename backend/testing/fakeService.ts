@@ -1,6 +1,6 @@
 // Test doubles of the page's surroundings: a fetch that records requests and replays
 // answers, a page whose visibility the test switches, and session fixtures.
-import { vi } from 'vitest';
+import { afterEach, beforeEach, expect, vi, type MockInstance } from 'vitest';
 import type { FetchFunction } from '../authRequests';
 import { createBackendClient, type BackendClient } from '../backendClient';
 import type { PageVisibility } from '../refreshTicker';
@@ -177,4 +177,28 @@ export function recordEvents(client: BackendClient): string[] {
 /** The name a fixture session was made with, read from its access token. */
 export function tokenName(session: Session | { access_token: string }): string {
   return session.access_token.split('.')[2]!;
+}
+
+export interface Harness {
+  /** A fresh fake service for each test; it must see no request it has no route for. */
+  service: FakeService;
+  /** The console's error output, silenced and recorded. */
+  log: MockInstance<typeof console.error>;
+}
+
+/** Gives each test of the file an empty store, a fake clock, a fake service and a recorded log. */
+export function useHarness(): Harness {
+  const harness = {} as Harness;
+  beforeEach(() => {
+    localStorage.clear();
+    useFakeClock();
+    harness.log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    harness.service = new FakeService();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+    expect(harness.service.unexpected).toEqual([]);
+  });
+  return harness;
 }
