@@ -32,10 +32,11 @@ describe('the diagnostic log', () => {
       session: { access_token: jwt, refresh_token: 'abcdefghijkl', user: { id: 'u1' } },
       request: { headers: { Authorization: `Bearer ${jwt}`, apikey: jwt }, body: { email: 'a@b.c', password: 'hunter22' } },
       reply: { privateKey: '0x4c0883a69102937d6231471b5dbb6204fe5129617082792ae468d01a3f362318', address: '0xabc' },
+      wallet: { tokenBalances: [{ symbol: 'USDC', balance: '12.5' }] },
     });
     const logged = JSON.stringify(redactForLog(failure));
     for (const secret of [jwt, 'abcdefghijkl', 'hunter22', '4c0883a69102937d']) expect(logged).not.toContain(secret);
-    for (const kept of ['request failed for', 'u1', 'a@b.c', '0xabc']) expect(logged).toContain(kept);
+    for (const kept of ['request failed for', 'u1', 'a@b.c', '0xabc', 'USDC']) expect(logged).toContain(kept);
   });
 
   it('copes with objects that refer to themselves', () => {

@@ -1,7 +1,9 @@
 // The diagnostic log is the engine's console. Every entry passes through here so that
 // no token, password or key reaches it, whatever object a caller hands over.
 
-const secretField = /token|password|secret|private.?key|apikey|authorization|jwt/i;
+// Field names that hold secrets: access_token, refresh_token, password, privateKey, apikey, ...
+// ("tokenBalances" is ordinary data and stays).
+const secretField = /token$|password|secret|private.?key|apikey|authorization|jwt/i;
 // Three base64url parts starting with an encoded JSON header: a JSON Web Token.
 const jwtText = /eyJ[\w-]*\.[\w-]+\.[\w-]*/g;
 const redacted = '[redacted]';

@@ -20,10 +20,13 @@
  *   stored and "SIGNED_IN" is sent to all listeners before the call returns. A 2xx answer without
  *   tokens gives "Auth session or user missing".
  * - `currentSession()` → `{ session, error }`; renews first when the session expires within 90 s.
- *   An unreachable service gives `session: null` with the error but keeps the session stored.
+ *   A renewal refused by the service (a 4xx answer other than 429) drops the session with
+ *   "SIGNED_OUT". An unreachable or troubled service (no answer, 5xx, 429, an unreadable error
+ *   page) gives `session: null` with the error but keeps the session stored for a later try.
  * - `fetchUser()` → `{ user, error }`; "Auth session missing!" when nobody is signed in.
- * - `endSession()` → `{ error }`; signs out on every device. Unreachable service or a 5xx answer:
- *   the error comes back and the user stays signed in.
+ * - `endSession()` → `{ error }`; signs out on every device. A 401/403/404 JSON refusal, or the
+ *   service saying the session no longer exists, still counts as signed out. Unreachable service
+ *   or any other failure: the error comes back and the user stays signed in.
  * - `subscribeAuthEvents(listener)` → `AuthSubscription` (call `unsubscribe()` to stop).
  *
  * Auth events, sent to listeners in subscription order; each listener is awaited:
@@ -56,12 +59,14 @@
  * The generator, send and key dialogs judge the result with `judgeFunctionReply(result,
  * fallback)`; the balance lookups only look at `error`.
  *
+ * Build settings: `qrServiceBaseUrl()` is the QR-code service's base address ("" when unset).
+ *
  * Diagnostic log: `logDiagnostic("<Context>:", error)` writes to the console with every
  * token, password and key field blanked out. Use it for every log entry.
  */
 export { createBackendClient, BackendClient } from './backendClient';
 export type { AuthResult, BackendClientOptions } from './backendClient';
-export type { BackendSettings } from './settings';
+export { qrServiceBaseUrl, type BackendSettings } from './settings';
 export type { TableResult } from './tables';
 export type { FunctionResult } from './remoteFunctions';
 export type { PageVisibility } from './refreshTicker';

@@ -36,9 +36,10 @@ describe('deriveConnection', () => {
 });
 
 describe('createBackendClient', () => {
-  it('fails with a logged reason when the build supplied no settings', () => {
+  it('fails with a logged reason when the settings are empty', () => {
     const log = vi.spyOn(console, 'error').mockImplementation(() => undefined);
-    expect(() => createBackendClient({ fetch: new FakeService().fetch, page: new FakePage() })).toThrow(
+    const settings = { serviceUrl: '', anonKey: '' };
+    expect(() => createBackendClient({ settings, fetch: new FakeService().fetch, page: new FakePage() })).toThrow(
       /address is not set/,
     );
     expect(log).toHaveBeenCalledWith('Backend client error:', expect.objectContaining({ message: expect.stringMatching(/not set/) }));

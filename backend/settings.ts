@@ -23,6 +23,11 @@ export function buildTimeSettings(): BackendSettings {
   return { serviceUrl: __TOLVANE_SETTINGS__.serviceUrl, anonKey: __TOLVANE_SETTINGS__.anonKey };
 }
 
+/** Base address of the QR-code image service, as the page build supplied it (may be empty). */
+export function qrServiceBaseUrl(): string {
+  return __TOLVANE_SETTINGS__.qrServiceBaseUrl;
+}
+
 /** Checks the settings and derives the connection values; throws with a readable reason. */
 export function deriveConnection(settings: BackendSettings): Connection {
   const serviceUrl = settings.serviceUrl.trim();
