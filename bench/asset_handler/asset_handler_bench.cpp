@@ -77,7 +77,7 @@ void bench_raw(benchmark::State& state, Case c) {
 // Keeps each benchmark's CPU time per iteration for the ratios (steadier than wall time on a
 // shared machine).
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
@@ -119,8 +119,7 @@ int main(int argc, char** argv) {
 #endif
 
     for (const auto& [c, store] : cases) {
-        std::printf("%s: %zu bytes, stored %zu\n", c.name.c_str(), c.decoded_size,
-                    c.stored.size());
+        std::printf("%s: %zu bytes, stored %zu\n", c.name.c_str(), c.decoded_size, c.stored.size());
         benchmark::RegisterBenchmark(("handler/" + c.name).c_str(), bench_handler, store, c.key)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("raw/" + c.name).c_str(), bench_raw, c)

@@ -27,7 +27,8 @@ AssetStore::AssetStore(std::span<const StoredAsset> entries)
 }
 
 std::optional<std::vector<std::uint8_t>> AssetStore::lookup(std::string_view key) const {
-    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), StoredAsset{key, {}}, key_less);
+    const auto it =
+        std::lower_bound(sorted_.begin(), sorted_.end(), StoredAsset{key, {}}, key_less);
     if (it == sorted_.end() || it->key != key) {
         return std::nullopt;
     }

@@ -16,7 +16,7 @@ namespace tolvane {
 /// views into the entries it is given, which must outlive it (generated tables are constant data).
 /// Lookups are const and may run concurrently from any thread.
 class AssetStore {
-public:
+  public:
     /// Indexes `entries` once. When a key occurs twice, the first entry wins.
     explicit AssetStore(std::span<const StoredAsset> entries);
 
@@ -24,7 +24,7 @@ public:
     /// its body is not a complete, valid Brotli stream. Throws only std::bad_alloc.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> lookup(std::string_view key) const;
 
-private:
+  private:
     std::vector<StoredAsset> sorted_;
 };
 

@@ -48,7 +48,7 @@ constexpr std::array kSignatures{
     Signature{"application/vnd.rar", {0, "Rar!\x1A\x07"sv}, {}},
     Signature{"application/x-tar", {257, "ustar"sv}, {}},
     Signature{"application/x-bzip2", {0, "BZh"sv}, {}},
-    Signature{"application/x-xz", {0, "\xFD" "7zXZ\0"sv}, {}},
+    Signature{"application/x-xz", {0, "\xFD\x37zXZ\0"sv}, {}},
     Signature{"application/zstd", {0, "\x28\xB5\x2F\xFD"sv}, {}},
     // Audio
     Signature{"audio/mpeg", {0, "ID3"sv}, {}},
@@ -88,9 +88,23 @@ constexpr std::array kSignatures{
 
 // Markup openers that make a document HTML when followed by a space or ">".
 constexpr std::array kHtmlOpeners{
-    "<!doctype html"sv, "<html"sv, "<head"sv,  "<script"sv, "<iframe"sv, "<h1"sv,
-    "<div"sv,           "<font"sv, "<table"sv, "<a"sv,      "<style"sv,  "<title"sv,
-    "<b"sv,             "<body"sv, "<br"sv,    "<p"sv,      "<!--"sv,
+    "<!doctype html"sv,
+    "<html"sv,
+    "<head"sv,
+    "<script"sv,
+    "<iframe"sv,
+    "<h1"sv,
+    "<div"sv,
+    "<font"sv,
+    "<table"sv,
+    "<a"sv,
+    "<style"sv,
+    "<title"sv,
+    "<b"sv,
+    "<body"sv,
+    "<br"sv,
+    "<p"sv,
+    "<!--"sv,
 };
 
 std::string_view as_chars(std::span<const std::uint8_t> body) {
@@ -133,7 +147,7 @@ std::optional<std::string_view> sniff_ebml(std::string_view body) {
     }
     const std::string_view header = body.substr(0, 64);
     return header.find("\x42\x82\x84webm"sv) != std::string_view::npos ? "video/webm"
-                                                                          : "video/x-matroska";
+                                                                       : "video/x-matroska";
 }
 
 struct Extension {

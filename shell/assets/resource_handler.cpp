@@ -10,7 +10,8 @@ namespace tolvane {
 ResourceResponse handle_resource_request(const AssetStore& store, std::string_view target) {
     const std::string path = request_path(target);
     const std::string key = store_key(path);
-    const std::array candidates{key, key + ".html", key + "/index.html", std::string{"/index.html"}};
+    const std::array candidates{key, key + ".html", key + "/index.html",
+                                std::string{"/index.html"}};
     for (const std::string& candidate : candidates) {
         if (auto body = store.lookup(candidate)) {
             std::string type{content_type_for(path, *body)};

@@ -20,8 +20,8 @@ TEST(AssetStore, FindsABodyOnlyUnderItsExactKey) {
     const AssetStore store{entries};
 
     EXPECT_EQ(store.lookup("/index.html"), bytes_of("<!doctype html>"));
-    for (const char* near_miss : {"index.html", "/INDEX.HTML", "/index.htm", "/index.html/",
-                                  "/index.html ", "", "/"}) {
+    for (const char* near_miss :
+         {"index.html", "/INDEX.HTML", "/index.htm", "/index.html/", "/index.html ", "", "/"}) {
         EXPECT_EQ(store.lookup(near_miss), std::nullopt) << '"' << near_miss << '"';
     }
 }
@@ -68,8 +68,8 @@ TEST(AssetStore, TreatsABodyThatDoesNotDecompressAsAbsent) {
 
 TEST(AssetStore, AnswersSharedBodiesWithIdenticalBytes) {
     FixtureTable table;
-    table.add("/assets/logo.png", "\x89PNG\r\n\x1A\n picture").add_shared("/favicon.png",
-                                                                           "/assets/logo.png");
+    table.add("/assets/logo.png", "\x89PNG\r\n\x1A\n picture")
+        .add_shared("/favicon.png", "/assets/logo.png");
     const auto entries = table.entries();
     const AssetStore store{entries};
 

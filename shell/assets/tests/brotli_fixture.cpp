@@ -11,8 +11,8 @@ std::vector<std::uint8_t> brotli_compress(std::string_view raw) {
     std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(raw.size()));
     std::size_t size = out.size();
     if (BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                              raw.size(), reinterpret_cast<const std::uint8_t*>(raw.data()),
-                              &size, out.data()) == BROTLI_FALSE) {
+                              raw.size(), reinterpret_cast<const std::uint8_t*>(raw.data()), &size,
+                              out.data()) == BROTLI_FALSE) {
         throw std::runtime_error{"Brotli compression failed"};
     }
     out.resize(size);

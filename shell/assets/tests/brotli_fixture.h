@@ -16,7 +16,7 @@ std::vector<std::uint8_t> bytes_of(std::string_view text);
 
 /// An asset table built in the test: owns its compressed bodies, keeps entries pointing at them.
 class FixtureTable {
-public:
+  public:
     /// Adds `key` with `raw` compressed.
     FixtureTable& add(std::string key, std::string_view raw);
     /// Adds `key` with `stored` taken as the stored body as it is (e.g. not valid Brotli).
@@ -26,7 +26,7 @@ public:
 
     [[nodiscard]] std::vector<StoredAsset> entries() const;
 
-private:
+  private:
     struct Row {
         std::string key;
         std::size_t body;

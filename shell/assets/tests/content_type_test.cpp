@@ -20,7 +20,9 @@ struct SniffCase {
 };
 
 TEST(SniffContentType, RecognisesLeadingSignatures) {
-    const std::string tar = std::string(257, '\0') + "ustar\0" "00";
+    const std::string tar = std::string(257, '\0') +
+                            "ustar\0"
+                            "00";
     const SniffCase cases[] = {
         {"png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, "image/png"},
         {"jpeg", "\xFF\xD8\xFF\xE0\0\x10JFIF"s, "image/jpeg"},
@@ -33,21 +35,21 @@ TEST(SniffContentType, RecognisesLeadingSignatures) {
         {"bmp", "BM\x36\0\0\0\0\0\0\0\x36\0\0\0"s, "image/bmp"},
         {"text starting with BM", "BMW drivers read this", std::nullopt},
         {"ico", "\0\0\1\0\1\0\x10\x10"s, "image/vnd.microsoft.icon"},
-        {"avif", "\0\0\0\x1C" "ftypavif"s, "image/avif"},
+        {"avif", "\0\0\0 ftypavif"s, "image/avif"},
         {"zip", "PK\3\4\x14\0"s, "application/zip"},
         {"gzip", "\x1F\x8B\x08\0"s, "application/gzip"},
         {"7z", "7z\xBC\xAF\x27\x1C\0\4"s, "application/x-7z-compressed"},
         {"rar", "Rar!\x1A\x07\1\0"s, "application/vnd.rar"},
         {"tar", tar, "application/x-tar"},
         {"bzip2", "BZh91AY&SY", "application/x-bzip2"},
-        {"xz", "\xFD" "7zXZ\0\0"s, "application/x-xz"},
+        {"xz", "\xFD\x37zXZ\0\0"s, "application/x-xz"},
         {"mp3 with tag", "ID3\4\0\0"s, "audio/mpeg"},
         {"mp3 frame", "\xFF\xFB\x90\x64"s, "audio/mpeg"},
         {"ogg", "OggS\0\2"s, "audio/ogg"},
         {"flac", "fLaC\0\0\0\x22"s, "audio/x-flac"},
         {"midi", "MThd\0\0\0\6"s, "audio/midi"},
-        {"m4a", "\0\0\0\x20" "ftypM4A \0\0\0\0"s, "audio/mp4"},
-        {"mp4", "\0\0\0\x18" "ftypisom\0\0\2\0"s, "video/mp4"},
+        {"m4a", "\0\0\0 ftypM4A \0\0\0\0"s, "audio/mp4"},
+        {"mp4", "\0\0\0 ftypisom\0\0\2\0"s, "video/mp4"},
         {"webm", "\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01\x42\x82\x84webm"s, "video/webm"},
         {"matroska", "\x1A\x45\xDF\xA3\x9F\x42\x82\x88matroska"s, "video/x-matroska"},
         {"pdf", "%PDF-1.7\n", "application/pdf"},

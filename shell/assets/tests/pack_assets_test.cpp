@@ -87,11 +87,12 @@ TEST(PackAssets, RawModeEmbedsTheBytesUncompressed) {
 }
 
 class PackAssetsTool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("tolvane-pack-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("tolvane-pack-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "page/assets");
         std::ofstream{dir_ / "page/assets/app.js"} << "export {};\n";

@@ -12,10 +12,17 @@ struct Case {
 
 TEST(PercentDecode, DecodesOnlyCompleteHexEscapes) {
     const Case cases[] = {
-        {"wallet%2DDNz", "wallet-DNz"}, {"%2d%2D", "--"},   {"a%20b", "a b"},
-        {"%", "%"},                     {"%4", "%4"},       {"%zz", "%zz"},
-        {"%%41", "%A"},                 {"100%", "100%"},   {"%00", std::string_view{"\0", 1}},
-        {"%C3%A9", "\xC3\xA9"},         {"%2F%5C", "/\\"},
+        {"wallet%2DDNz", "wallet-DNz"},
+        {"%2d%2D", "--"},
+        {"a%20b", "a b"},
+        {"%", "%"},
+        {"%4", "%4"},
+        {"%zz", "%zz"},
+        {"%%41", "%A"},
+        {"100%", "100%"},
+        {"%00", std::string_view{"\0", 1}},
+        {"%C3%A9", "\xC3\xA9"},
+        {"%2F%5C", "/\\"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(percent_decode(c.input), c.expected) << c.input;
@@ -28,10 +35,10 @@ TEST(Utf8Lossy, ReplacesEachMaximalInvalidSubsequence) {
         {"caf\xC3\xA9", "caf\xC3\xA9"},
         {"\xF0\x9F\x94\x91", "\xF0\x9F\x94\x91"},
         {"\xFF", "\xEF\xBF\xBD"},
-        {"a\xC3", "a\xEF\xBF\xBD"},                                      // truncated at the end
-        {"\xE2\x82x", "\xEF\xBF\xBDx"},                                  // broken off: one
-        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                        // overlong
-        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},        // surrogate
+        {"a\xC3", "a\xEF\xBF\xBD"},                                // truncated at the end
+        {"\xE2\x82x", "\xEF\xBF\xBDx"},                            // broken off: one
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
         {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // > U+10FFFF
         {"\x80z", "\xEF\xBF\xBDz"},
     };
