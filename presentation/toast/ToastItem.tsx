@@ -20,7 +20,13 @@ export interface ToastItemProps {
   onDragEnd: () => void;
 }
 
-const textSelected = () => (window.getSelection()?.toString() ?? '') !== '';
+/** Whether the user has text of `item` selected (then a press there is not a drag). */
+function selectingIn(item: Element): boolean {
+  const selection = window.getSelection();
+  if (!selection || selection.isCollapsed || selection.rangeCount === 0) return false;
+  const range = selection.getRangeAt(0);
+  return item.contains(range.startContainer) || item.contains(range.endContainer);
+}
 
 /** One toast of the stack: measures itself for the stack and can be swiped away. */
 export function ToastItem({ toast, slot, onHeight, onRemove, onDragEnd }: ToastItemProps) {
@@ -83,21 +89,20 @@ export function ToastItem({ toast, slot, onHeight, onRemove, onDragEnd }: ToastI
         height: slot.height === undefined ? undefined : `${slot.height}px`,
       }}
       onPointerDown={(event) => {
-        if (!draggable || event.button !== 0 || textSelected()) return;
+        if (!draggable || event.button !== 0 || selectingIn(event.currentTarget)) return;
         (event.currentTarget as Element).setPointerCapture?.(event.pointerId);
         drag.current = { startX: event.clientX, startY: event.clientY, startedAt: Date.now(), axis: null };
       }}
       onPointerMove={(event) => {
         const current = drag.current;
         if (!current) return;
-        if (textSelected()) {
-          endDrag(false);
-          return;
-        }
         const dx = event.clientX - current.startX;
         const dy = event.clientY - current.startY;
         current.axis ??= swipeAxis(dx, dy);
-        if (current.axis) setOffset(swipeOffset(current.axis, dx, dy));
+        if (!current.axis) return;
+        // The moving pointer would otherwise select the text it passes over.
+        window.getSelection()?.removeAllRanges();
+        setOffset(swipeOffset(current.axis, dx, dy));
       }}
       onPointerUp={(event) => {
         const current = drag.current;

@@ -114,6 +114,16 @@ describe('Toaster', () => {
     if (!leaves) expect(toast.style.getPropertyValue('--swipe-x')).toBe('0px');
   });
 
+  it('starts no drag while text of the toast is selected', () => {
+    renderToaster();
+    raise('success', 'Copied');
+    const toast = toastWith('Copied');
+    window.getSelection()!.selectAllChildren(query('.toast__text', toast));
+    expect(drag(toast, 40, 0, 100)).toBe('0px');
+    expect(toast.dataset.removing).toBe('false');
+    window.getSelection()!.removeAllRanges();
+  });
+
   it('cannot drag a loading toast away', () => {
     renderToaster();
     raise('loading', 'Sending...');
