@@ -1,36 +1,22 @@
 # The two commands of the README: `make run` and `make test`. Both install what they need.
-SHELL := /bin/bash
-BUILD := build
-JOBS ?= $(shell nproc)
 # Warnings are errors in CI.
-WERROR ?= $(if $(CI),ON,OFF)
+export WERROR ?= $(if $(CI),ON,OFF)
+export BUILD := build
 
-SERVICE_URL ?=
-ANON_KEY ?=
-QR_SERVICE_URL ?= $(SERVICE_URL)
-export SERVICE_URL ANON_KEY QR_SERVICE_URL
-
-.PHONY: deps page build run test test-unit test-page test-e2e test-window bench
+.PHONY: deps build run test bench
 
 deps:
 	@./scripts/install-deps.sh
 
-page: deps
-	PAGE_OUT_DIR=$(BUILD)/page npm run --silent build
+build: deps
+	./scripts/build.sh
 
-build: page
-	cmake -S . -B $(BUILD) -DTOLVANE_WERROR=$(WERROR) -DTOLVANE_PAGE_DIR=$(abspath $(BUILD))/page \
-	  -DTOLVANE_SERVICE_URL="$(SERVICE_URL)" -DTOLVANE_QR_SERVICE_URL="$(QR_SERVICE_URL)" >/dev/null
-	cmake --build $(BUILD) -j$(JOBS)
+run: deps
+	./scripts/run.sh
 
-run: build
-	$(BUILD)/tolvane-pro
-
-test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS) -E '^bench_'
-	npx vitest run
-	node --test --test-concurrency=1 tests/e2e/
+test: deps
+	./scripts/test.sh
 
 bench: build
-	cmake --build $(BUILD) -j$(JOBS) --target benchmarks
+	cmake --build $(BUILD) --target benchmarks
 	./bench/run.sh $(BUILD)
