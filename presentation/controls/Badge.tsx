@@ -9,5 +9,5 @@ export interface BadgeProps extends Omit<HTMLAttributes<HTMLDivElement>, 'class'
 }
 
 export function Badge({ variant = 'default', class: className, ...rest }: BadgeProps) {
-  return <div class={cx('badge', 'focus-ring', `badge--${variant}`, className)} {...rest} />;
+  return <div class={cx('badge', 'focus-ring', 'transition-colors', `badge--${variant}`, className)} {...rest} />;
 }

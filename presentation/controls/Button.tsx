@@ -19,7 +19,7 @@ export interface ButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement
 export function Button({ variant = 'default', size = 'default', class: className, onClick, ...rest }: ButtonProps) {
   return (
     <button
-      class={cx('button', 'focus-ring', `button--${variant}`, `button--size-${size}`, className)}
+      class={cx('button', 'focus-ring', 'transition-colors', `button--${variant}`, `button--size-${size}`, className)}
       onClick={rest.disabled ? undefined : onClick}
       {...rest}
     />

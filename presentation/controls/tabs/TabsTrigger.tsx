@@ -25,7 +25,7 @@ export function TabsTrigger({ value, class: className, disabled, ...rest }: Tabs
       data-state={active ? 'active' : 'inactive'}
       tabIndex={active ? 0 : -1}
       disabled={disabled}
-      class={cx('tabs-trigger', 'focus-ring', className)}
+      class={cx('tabs-trigger', 'focus-ring', 'transition-all', className)}
       {...rest}
       onMouseDown={(event) => {
         // A Ctrl or secondary press must not activate through the focus it would bring.
