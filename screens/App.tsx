@@ -1,6 +1,14 @@
-import { StartupSpinner } from './StartupSpinner';
+import type { BackendClient } from '../backend';
+import { Toaster } from '../presentation';
+import { BackendContext } from './backendContext';
+import { SessionGate } from './gate/SessionGate';
 
-/** The page's root. The session gate and routes take the spinner's place once they exist. */
-export function App() {
-  return <StartupSpinner />;
+/** The page's root: the toast surface, present at all times, beside the session gate. */
+export function App({ client }: { client: BackendClient }) {
+  return (
+    <BackendContext.Provider value={client}>
+      <Toaster />
+      <SessionGate client={client} />
+    </BackendContext.Provider>
+  );
 }

@@ -5,7 +5,8 @@ import { join, resolve } from 'node:path';
 import { chromium } from 'playwright-core';
 import { startProgram } from './processes.mjs';
 
-export const buildDir = resolve(process.env.BUILD_DIR ?? 'build');
+// `make test` and the scripts name their build folder in BUILD.
+export const buildDir = resolve(process.env.BUILD_DIR ?? process.env.BUILD ?? 'build');
 export const origin = 'http://tolvane.localhost';
 
 /** Serves the embedded page store on a free loopback port. */
