@@ -72,7 +72,7 @@ constexpr std::array kSignatures{
     // Documents
     Signature{"application/pdf", {0, "%PDF-"sv}, {}},
     Signature{"application/postscript", {0, "%!PS"sv}, {}},
-    Signature{"application/rtf", {0, "{\\rtf"sv}, {}},
+    Signature{"application/rtf", {0, R"({\rtf)"sv}, {}},
     Signature{"application/wasm", {0, "\0asm"sv}, {}},
     // Fonts
     Signature{"font/woff", {0, "wOFF"sv}, {}},

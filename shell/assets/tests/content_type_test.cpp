@@ -53,6 +53,7 @@ TEST(SniffContentType, RecognisesLeadingSignatures) {
         {"webm", "\x1A\x45\xDF\xA3\x9F\x42\x86\x81\x01\x42\x82\x84webm"s, "video/webm"},
         {"matroska", "\x1A\x45\xDF\xA3\x9F\x42\x82\x88matroska"s, "video/x-matroska"},
         {"pdf", "%PDF-1.7\n", "application/pdf"},
+        {"rtf", R"({\rtf1\ansi)", "application/rtf"},
         {"woff", "wOFF\0\1\0\0"s, "font/woff"},
         {"woff2", "wOF2\0\1\0\0"s, "font/woff2"},
         {"ttf", "\0\1\0\0\0\x10\0\x80"s, "font/ttf"},
