@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi, type MockInstance } from 'vitest';
-import type { AddressData, Wallet } from '../../backend';
+import type { Wallet } from '../../backend';
 import { runRefreshPass, type RefreshSink, type WalletBalance } from './refreshPass';
 import { refreshWalletData } from './refreshQueue';
 import { FakeBackend, failure, userId, wallet } from './testing/fakeBackend';
@@ -18,12 +18,6 @@ function recordingSink() {
   return { sink, shown, merged };
 }
 
-/** A ledger of lookup answers by address, served by both lookup functions. */
-function serveLedger(backend: FakeBackend, ledger: Record<string, Partial<AddressData> | string>) {
-  const answer = (body: Record<string, unknown>) => ({ data: ledger[String(body.address)] ?? {}, error: null });
-  backend.on('fetch-btc-data', answer).on('fetch-eth-data', answer);
-}
-
 const btc = wallet('w-btc', { address: 'bcrt1qownbtc' });
 const eth = wallet('w-eth', { wallet_type: 'ethereum', address: '0xabcdef0000000000000000000000000000000001' });
 
@@ -40,7 +34,7 @@ function logged(): string[] {
 describe('runRefreshPass', () => {
   it('reads the session once, then visits the wallets one after another in list order', async () => {
     const backend = new FakeBackend();
-    serveLedger(backend, { [eth.address]: { balance: '1.5' }, [btc.address]: { balance: '0.25' } });
+    backend.lookups({ [eth.address]: { balance: '1.5' }, [btc.address]: { balance: '0.25' } });
     const { sink, shown } = recordingSink();
 
     await runRefreshPass(backend, [eth, btc], sink);
@@ -116,7 +110,7 @@ describe('runRefreshPass', () => {
 
   it('records each new transaction with its fields in order, deciding send by a case-free sender match', async () => {
     const backend = new FakeBackend();
-    serveLedger(backend, {
+    backend.lookups({
       [eth.address]: {
         balance: '1',
         transactions: [
@@ -159,7 +153,7 @@ describe('runRefreshPass', () => {
   it('skips hashes already recorded or whose lookup fails, and logs entries it cannot use', async () => {
     const backend = new FakeBackend();
     backend.transactions.push({ transaction_hash: 'known' } as never);
-    serveLedger(backend, {
+    backend.lookups({
       [btc.address]: {
         balance: '1',
         transactions: [
@@ -177,7 +171,7 @@ describe('runRefreshPass', () => {
     expect(logged()).toEqual(['Transaction sync error:', 'Transaction sync error:']);
 
     backend.failures.set('findTransactionByHash', failure('JSON object requested, multiple (or no) rows returned', { code: 'PGRST116' }));
-    serveLedger(backend, { [btc.address]: { balance: '1', transactions: [{ hash: 'twice', from: 'x', to: 'y', value: 1 }] } });
+    backend.lookups({ [btc.address]: { balance: '1', transactions: [{ hash: 'twice', from: 'x', to: 'y', value: 1 }] } });
     await runRefreshPass(backend, [btc], recordingSink().sink);
     expect(backend.calls.filter((c) => c.includes('twice'))).toEqual(['findTransactionByHash "twice"']);
   });
@@ -185,7 +179,7 @@ describe('runRefreshPass', () => {
   it('logs a refused insert and goes on with the next entry', async () => {
     const backend = new FakeBackend();
     backend.failures.set('recordTransaction', failure('new row violates row-level security policy'));
-    serveLedger(backend, {
+    backend.lookups({
       [btc.address]: { transactions: [{ hash: 'a', from: 'x', to: 'y', value: 1 }, { hash: 'b', from: 'x', to: 'y', value: 1 }] },
     });
 
@@ -201,7 +195,7 @@ describe('refreshWalletData', () => {
     const backend = new FakeBackend();
     const payment = { hash: '0xpay', from: eth.address, to: '0xabcdef0000000000000000000000000000000002', value: 0.1 };
     const other = wallet('w-eth2', { wallet_type: 'ethereum', address: payment.to });
-    serveLedger(backend, {
+    backend.lookups({
       [eth.address]: { balance: '0.9', transactions: [payment] },
       [other.address]: { balance: '0.1', transactions: [payment] },
     });
@@ -219,7 +213,7 @@ describe('refreshWalletData', () => {
 
   it('reads the list when the queued pass starts, not when it was asked for', async () => {
     const backend = new FakeBackend();
-    serveLedger(backend, { [btc.address]: { balance: '1' }, [eth.address]: { balance: '2' } });
+    backend.lookups({ [btc.address]: { balance: '1' }, [eth.address]: { balance: '2' } });
     let list: Wallet[] = [btc];
     const { sink, shown } = recordingSink();
 

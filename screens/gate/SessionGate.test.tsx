@@ -1,7 +1,8 @@
 import { act } from 'preact/test-utils';
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { AuthEvent, AuthListener, BackendError, Session } from '../../backend';
-import { mount } from '../../presentation/testing/mount';
+import { FakeBackend } from '../dashboard/testing/fakeBackend';
+import { mountWith } from '../dashboard/testing/screenTest';
 import { navigate } from '../routing/navigation';
 import { SessionGate, type SessionSource } from './SessionGate';
 
@@ -41,7 +42,7 @@ function shown(container: HTMLElement): string {
 async function start(fragment: string) {
   window.history.replaceState(null, '', fragment || window.location.pathname);
   const source = new FakeSessionSource();
-  const container = mount(<SessionGate client={source} />);
+  const container = mountWith(new FakeBackend(), <SessionGate client={source} />);
   const historyLength = window.history.length;
   return { source, container, historyLength };
 }

@@ -1,6 +1,7 @@
 import type { ComponentType } from 'preact';
 import { AuthScreen } from '../auth/AuthScreen';
-import { PendingScreen } from '../placeholder/PendingScreen';
+import { DashboardScreen } from '../dashboard/DashboardScreen';
+import { GenerateScreen } from '../dashboard/GenerateScreen';
 import { WelcomeScreen } from '../welcome/WelcomeScreen';
 
 export interface ScreenProps {
@@ -8,15 +9,12 @@ export interface ScreenProps {
   query: URLSearchParams;
 }
 
-const DashboardScreen = () => <PendingScreen name="dashboard" title="Your Wallets" />;
-const WalletGenerator = () => <PendingScreen name="generator" title="Generate Wallet" />;
-
 /** The page's routes: normalised path → the screen shown for it. */
 const routes = new Map<string, ComponentType<ScreenProps>>([
   ['/', WelcomeScreen],
   ['/auth', AuthScreen],
   ['/dashboard', DashboardScreen],
-  ['/generate', WalletGenerator],
+  ['/generate', GenerateScreen],
 ]);
 
 /** The screen of a normalised path; none for a path outside the table. */

@@ -33,7 +33,7 @@ type FunctionHandler = (body: Record<string, unknown>) => FunctionResult | Promi
 
 const yieldOnce = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
-function ok<T>(data: T): TableResult<T> {
+function ok<T>(data: T | null): TableResult<T> {
   return { data, error: null, status: 200 };
 }
 
@@ -60,7 +60,13 @@ export class FakeBackend implements DashboardBackend {
     return this;
   }
 
-  private async call<T>(operation: string, argument: unknown, answer: () => T): Promise<TableResult<T>> {
+  /** Answers both balance lookups from `ledger`, by address; an unknown address gets `{}`. */
+  lookups(ledger: Record<string, unknown>): this {
+    const answer = (body: Record<string, unknown>) => ({ data: ledger[String(body.address)] ?? {}, error: null });
+    return this.on('fetch-btc-data', answer).on('fetch-eth-data', answer);
+  }
+
+  private async call<T>(operation: string, argument: unknown, answer: () => T | null): Promise<TableResult<T>> {
     this.calls.push(argument === undefined ? operation : `${operation} ${JSON.stringify(argument)}`);
     await yieldOnce();
     const error = this.failures.get(operation);
@@ -100,25 +106,25 @@ export class FakeBackend implements DashboardBackend {
   }
 
   findTransactionByHash(hash: string) {
-    return this.call('findTransactionByHash', hash, () => {
+    return this.call<{ id: string }>('findTransactionByHash', hash, () => {
       const found = this.transactions.find((t) => t.transaction_hash === hash);
       return found ? { id: found.id } : null;
     });
   }
 
   recordTransaction(record: NewTransactionRecord) {
-    return this.call('recordTransaction', record, () => {
+    return this.call<never>('recordTransaction', record, () => {
       this.transactions.unshift({
         ...(record as TransactionRecord),
         id: `tx-${this.transactions.length + 1}`,
         created_at: '2026-01-01T12:00:00Z',
       });
-      return null as never;
+      return null;
     });
   }
 
   findAdminRole(id: string) {
-    return this.call('findAdminRole', id, () => (this.admins.has(id) ? { role: 'admin' } : null));
+    return this.call<{ role: string }>('findAdminRole', id, () => (this.admins.has(id) ? { role: 'admin' } : null));
   }
 
   async invokeFunction<T = unknown>(name: FunctionName, body: Record<string, unknown>): Promise<FunctionResult<T>> {
