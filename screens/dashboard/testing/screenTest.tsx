@@ -29,11 +29,11 @@ export async function settle(rounds = 20): Promise<void> {
   }
 }
 
-/** The element whose own text is `text` (buttons, headings, lines). */
+/** The innermost element whose whole text is `text` (a click on it reaches its button). */
 export function byText<T extends HTMLElement = HTMLElement>(text: string, root: ParentNode = document): T {
-  const found = [...root.querySelectorAll<T>('button, h1, h2, h3, p, span, label, li, div')].find(
-    (el) => el.textContent?.trim() === text,
-  );
+  const found = [...root.querySelectorAll<T>('button, h1, h2, h3, p, span, label, li, div')]
+    .filter((el) => el.textContent?.trim() === text)
+    .at(-1);
   if (!found) throw new Error(`no element reads "${text}"`);
   return found;
 }
