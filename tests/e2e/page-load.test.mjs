@@ -1,5 +1,6 @@
 import assert from 'node:assert/strict';
 import test from 'node:test';
+import { holdSessionRead } from '../support/app.mjs';
 import { launchBrowser, origin, rawRequest, startAssetServer } from '../support/page.mjs';
 
 test('the page loads at its origin with its modules and style sheet, and mounts the spinner', async (t) => {
@@ -9,6 +10,8 @@ test('the page loads at its origin with its modules and style sheet, and mounts 
   page.on('response', (response) => types.set(new URL(response.url()).pathname, response.headers()['content-type']));
   const failures = [];
   page.on('pageerror', (error) => failures.push(error.message));
+  // The spinner gives way once the stored session has been read; keep it reading.
+  await holdSessionRead(page);
 
   await page.goto(`${origin}/`);
   const ring = page.locator('.startup-spinner__ring');
