@@ -10,7 +10,7 @@ packages=(
   libbrotli-dev libsqlite3-dev libsodium-dev libsecp256k1-dev libssl-dev
   libcpp-httplib-dev nlohmann-json3-dev libqrencode-dev libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb
+  xvfb xdotool
   chromium fonts-dejavu-core
   nodejs npm
 )

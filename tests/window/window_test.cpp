@@ -4,10 +4,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "tests/window/local_service.h"
+#include "tests/window/screen_probe.h"
+#include "tests/window/x_input.h"
 #include "tests/window/x_session.h"
 
 namespace tolvane::testing {
@@ -32,12 +36,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(home_); }
 
-    std::map<std::string, std::string> environment(const std::string& display) const {
+    /// The program's environment, with its profile and caches under `home` (the test's own by default).
+    std::map<std::string, std::string> environment(const std::string& display, const fs::path& home = {}) const {
+        const fs::path& root = home.empty() ? home_ : home;
         std::map<std::string, std::string> env{
-            {"HOME", home_.string()},
-            {"XDG_DATA_HOME", (home_ / "data").string()},
-            {"XDG_CACHE_HOME", (home_ / "cache").string()},
-            {"XDG_RUNTIME_DIR", home_.string()},
+            {"HOME", root.string()},
+            {"XDG_DATA_HOME", (root / "data").string()},
+            {"XDG_CACHE_HOME", (root / "cache").string()},
+            {"XDG_RUNTIME_DIR", root.string()},
             {"PATH", std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin"},
             {"NO_AT_BRIDGE", "1"},
         };
@@ -86,6 +92,90 @@ TEST_F(WindowTest, ExitsWith101AndAFatalLineWhenThereIsNoDisplay) {
     Child program(TOLVANE_PRO_PATH, environment(""), home_ / "stderr.txt");
     EXPECT_EQ(program.wait_exit(20s), std::optional<int>(101));
     EXPECT_NE(read_file(home_ / "stderr.txt").find("fatal:"), std::string::npos);
+}
+
+/// Waits until the window shows `wanted`; on failure says what it showed instead.
+::testing::AssertionResult shows(XServer& x, Window window, Screen wanted) {
+    Screen seen = Screen::other;
+    if (wait_until([&] { return (seen = probe_screen(x, window)) == wanted; }, 90s)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "expected " << to_string(wanted) << ", the window shows " << to_string(seen);
+}
+
+/// One run of the program on a profile: from its first screen, the keys and text given, to `last`.
+struct ProgramRun {
+    XServer& x;
+    Child program;
+    Window window = 0;
+
+    ProgramRun(XServer& server, const std::map<std::string, std::string>& env, const fs::path& stderr_file)
+        : x(server), program(TOLVANE_PRO_PATH, env, stderr_file) {}
+
+    ::testing::AssertionResult opened() {
+        std::optional<Window> found;
+        if (!wait_until([&] { return (found = x.find_window("Tolvane Pro")).has_value(); }, 60s)) {
+            return ::testing::AssertionFailure() << "no window";
+        }
+        window = *found;
+        return ::testing::AssertionSuccess();
+    }
+
+    /// From the welcome screen through one of its buttons to the form, then the credentials.
+    ::testing::AssertionResult submit_form(int button_tabs, const std::string& email, const std::string& password) {
+        if (auto welcome = shows(x, window, Screen::welcome); !welcome) return welcome;
+        std::vector<std::string> to_button(static_cast<std::size_t>(button_tabs), "Tab");
+        to_button.emplace_back("Return");
+        if (!focus_page(x.name(), window, 40, 40) || !press_keys(x.name(), to_button)) {
+            return ::testing::AssertionFailure() << "xdotool failed";
+        }
+        if (auto form = shows(x, window, Screen::sign_in); !form) return form;
+        const bool typed = press_keys(x.name(), {"Tab"}) && type_text(x.name(), email) &&
+                           press_keys(x.name(), {"Tab"}) && type_text(x.name(), password) &&
+                           press_keys(x.name(), {"Return"});
+        return typed ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "xdotool failed";
+    }
+
+    std::optional<int> close() {
+        x.request_close(window);
+        return program.wait_exit(60s);
+    }
+};
+
+TEST_F(WindowTest, ANewUserSignsUpAndAnotherSignsInFromTheWindowAndStaysSignedInAfterARestart) {
+    if (std::string(TOLVANE_SERVICE_URL).empty()) GTEST_SKIP() << "the page was built without a service address";
+    ASSERT_TRUE(fs::is_directory(TOLVANE_TEST_SERVICE_DATA)) << "run through make test";
+    LocalService service(TOLVANE_SERVER_PATH, TOLVANE_TEST_SERVICE_DATA, TOLVANE_SERVICE_URL, home_ / "service.txt");
+    ASSERT_TRUE(service.ready()) << read_file(home_ / "service.txt");
+    XServer x;
+    const std::string tag = std::to_string(getpid()) + "-" + std::to_string(time(nullptr));
+
+    // A new user creates an account ("Create New Wallet" is the first button) and lands signed in.
+    {
+        ProgramRun run(x, environment(x.name(), home_ / "newcomer"), home_ / "stderr.txt");
+        ASSERT_TRUE(run.opened()) << read_file(home_ / "stderr.txt");
+        ASSERT_TRUE(run.submit_form(1, "newcomer-" + tag + "@example.com", "secret-1"));
+        EXPECT_TRUE(shows(x, run.window, Screen::signed_in)) << read_file(home_ / "stderr.txt");
+        EXPECT_EQ(run.close(), std::optional<int>(0));
+    }
+
+    // On a fresh profile, an existing account signs in through "Sign In", the second button.
+    const fs::path profile = home_ / "returning";
+    {
+        ProgramRun run(x, environment(x.name(), profile), home_ / "stderr.txt");
+        ASSERT_TRUE(run.opened()) << read_file(home_ / "stderr.txt");
+        ASSERT_TRUE(run.submit_form(2, "newcomer-" + tag + "@example.com", "secret-1"));
+        ASSERT_TRUE(shows(x, run.window, Screen::signed_in)) << read_file(home_ / "stderr.txt");
+        EXPECT_EQ(run.close(), std::optional<int>(0));
+    }
+
+    // Started again on that profile, the program opens signed in.
+    {
+        ProgramRun run(x, environment(x.name(), profile), home_ / "stderr.txt");
+        ASSERT_TRUE(run.opened()) << read_file(home_ / "stderr.txt");
+        EXPECT_TRUE(shows(x, run.window, Screen::signed_in)) << read_file(home_ / "stderr.txt");
+        EXPECT_EQ(run.close(), std::optional<int>(0));
+    }
 }
 
 }  // namespace

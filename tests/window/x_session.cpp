@@ -26,20 +26,27 @@ bool wait_until(const std::function<bool()>& condition, std::chrono::millisecond
 }
 
 Child::Child(const std::string& program, const std::map<std::string, std::string>& environment,
-             const std::filesystem::path& stderr_file) {
+             const std::filesystem::path& stderr_file)
+    : Child(program, {}, environment, stderr_file) {}
+
+Child::Child(const std::string& program, const std::vector<std::string>& arguments,
+             const std::map<std::string, std::string>& environment, const std::filesystem::path& stderr_file) {
     std::vector<std::string> entries;
     for (const auto& [key, value] : environment) entries.push_back(key + "=" + value);
     std::vector<char*> envp;
     for (auto& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program_copy = program;
-    char* argv[] = {program_copy.data(), nullptr};
+    std::vector<std::string> argv_text{program};
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& arg : argv_text) argv.push_back(arg.data());
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int error = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int error = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) throw std::runtime_error("cannot start " + program);
 }
@@ -91,6 +98,9 @@ XServer::XServer() {
     name_ = ":" + number;
     display_ = XOpenDisplay(name_.c_str());
     if (!display_) throw std::runtime_error("cannot connect to " + name_);
+    // A window may be destroyed between listing and querying it; Xlib's default handler
+    // would end the process for that. The calls report failure by their results instead.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 }
 
 XServer::~XServer() {
@@ -123,8 +133,8 @@ std::optional<Window> XServer::find_window(const std::string& title) {
 }
 
 std::pair<int, int> XServer::size(Window window) {
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display_, window, &attributes);
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display_, window, &attributes)) return {0, 0};
     return {attributes.width, attributes.height};
 }
 

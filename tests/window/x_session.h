@@ -24,6 +24,8 @@ class Child {
 public:
     Child(const std::string& program, const std::map<std::string, std::string>& environment,
           const std::filesystem::path& stderr_file);
+    Child(const std::string& program, const std::vector<std::string>& arguments,
+          const std::map<std::string, std::string>& environment, const std::filesystem::path& stderr_file);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
