@@ -20,7 +20,7 @@ export function WalletGenerator({ onSuccess, onCancel }: WalletGeneratorProps) {
   const [chosen, setChosen] = useState<WalletType | null>(null);
   const { busy, generate } = useWalletGeneration(useBackend(), onSuccess);
   return (
-    <main class="generator screen-background" data-testid="wallet-generator">
+    <main class="generator screen-background" data-testid="generator-screen">
       <Button variant="outline" size="sm" class="compact-button generator__back" onClick={onCancel}>
         <ArrowLeftIcon />
         Back
