@@ -1,7 +1,8 @@
-import { Button, Card, Input, KeyIcon, LockIcon, ShieldIcon } from '../../presentation';
+import { Button, Card, KeyIcon, LockIcon, ShieldIcon } from '../../presentation';
 import type { ScreenProps } from '../routing/routes';
 import { SecureNote } from '../shared/SecureNote';
 import '../shared/screen.css';
+import { AuthField } from './AuthField';
 import './AuthScreen.css';
 import { useAuthForm } from './useAuthForm';
 
@@ -29,42 +30,29 @@ export function AuthScreen({ query }: ScreenProps) {
               void form.submit();
             }}
           >
-            <div class="auth-card__field">
-              {/* Captions name their fields for assistive technology but, unlike a label, take no clicks. */}
-              <div id="auth-email-caption" class="auth-card__caption text-sm font-medium">
-                <KeyIcon size={16} class="auth-card__caption-icon--primary" aria-hidden="true" />
-                Email
-              </div>
-              <Input
-                class="auth-card__input"
-                type="email"
-                name="email"
-                required
-                autoComplete="email"
-                placeholder="you@example.com"
-                aria-labelledby="auth-email-caption"
-                value={form.email}
-                onInput={(event) => form.setEmail(event.currentTarget.value)}
-              />
-            </div>
-            <div class="auth-card__field">
-              <div id="auth-password-caption" class="auth-card__caption text-sm font-medium">
-                <LockIcon size={16} class="auth-card__caption-icon--secondary" aria-hidden="true" />
-                Password
-              </div>
-              <Input
-                class="auth-card__input"
-                type="password"
-                name="password"
-                required
-                minLength={6}
-                autoComplete="current-password"
-                placeholder="••••••••"
-                aria-labelledby="auth-password-caption"
-                value={form.password}
-                onInput={(event) => form.setPassword(event.currentTarget.value)}
-              />
-            </div>
+            <AuthField
+              captionId="auth-email-caption"
+              icon={<KeyIcon size={16} class="auth-card__caption-icon--primary" aria-hidden="true" />}
+              caption="Email"
+              type="email"
+              name="email"
+              autoComplete="email"
+              placeholder="you@example.com"
+              value={form.email}
+              onValue={form.setEmail}
+            />
+            <AuthField
+              captionId="auth-password-caption"
+              icon={<LockIcon size={16} class="auth-card__caption-icon--secondary" aria-hidden="true" />}
+              caption="Password"
+              type="password"
+              name="password"
+              minLength={6}
+              autoComplete="current-password"
+              placeholder="••••••••"
+              value={form.password}
+              onValue={form.setPassword}
+            />
             <Button type="submit" class="gradient-button brand-gradient" disabled={busy}>
               {busy ? 'Processing...' : signUpMode ? 'Create Account' : 'Sign In'}
             </Button>
