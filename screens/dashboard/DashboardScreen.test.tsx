@@ -178,7 +178,7 @@ describe('DashboardScreen', () => {
     ]);
   });
 
-  it('after a payment reloads the list, runs a pass and reloads the history', async () => {
+  it('after a payment reloads the list, runs a pass once the reload has answered, and reloads the history', async () => {
     const backend = new FakeBackend();
     backend.wallets = [eth];
     const payment = { hash: '0xfeedbeef00112233', from: eth.address, to: '0xrecipient', value: 0.5 };
@@ -193,12 +193,14 @@ describe('DashboardScreen', () => {
     });
     const root = mountWith(backend, <DashboardScreen />);
     await settle();
+    // A slow reload must not wipe the balance that the pass merges.
+    backend.delays.set('listWallets', 8);
 
     click(byText('Send', query('[data-testid="wallet-card"]', root)));
     typeInto(query<HTMLInputElement>('#send-to'), '0xrecipient');
     typeInto(query<HTMLInputElement>('#send-amount'), '0.5');
     click(byText('Send', query('[data-testid="send-dialog"]')));
-    await settle();
+    await settle(40);
 
     expect(document.querySelector('[data-testid="send-dialog"]')).toBeNull();
     expect(toasts()).toEqual(['success Transaction sent! Hash: 0xfeedbeef...']);

@@ -115,9 +115,10 @@ export function useDashboard(backend: DashboardBackend) {
     navigate('/auth');
   }, [backend]);
 
+  // The pass waits for the reload: a reload answering after the pass had merged a balance
+  // would put the card back to no balance until the next pass.
   const onTransactionComplete = useCallback(() => {
-    void loadWallets();
-    startRefresh();
+    void loadWallets().then(startRefresh);
     setHistoryVersion((version) => version + 1);
   }, [loadWallets, startRefresh]);
 

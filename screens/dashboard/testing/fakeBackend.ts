@@ -50,6 +50,8 @@ export class FakeBackend implements DashboardBackend {
   admins = new Set<string>();
   /** Every call as "<operation> <argument>", in the order made. */
   readonly calls: string[] = [];
+  /** Extra turns of the event loop an operation waits before it answers, by operation name. */
+  readonly delays = new Map<string, number>();
   /** Errors to answer instead of the data, by operation name. */
   readonly failures = new Map<string, BackendError>();
   private readonly handlers = new Map<FunctionName, FunctionHandler>();
@@ -68,7 +70,7 @@ export class FakeBackend implements DashboardBackend {
 
   private async call<T>(operation: string, argument: unknown, answer: () => T | null): Promise<TableResult<T>> {
     this.calls.push(argument === undefined ? operation : `${operation} ${JSON.stringify(argument)}`);
-    await yieldOnce();
+    for (let turn = 0; turn <= (this.delays.get(operation) ?? 0); turn += 1) await yieldOnce();
     const error = this.failures.get(operation);
     if (error) return { data: null, error, status: error.status };
     return ok(answer());
