@@ -74,6 +74,7 @@ describe('DashboardScreen', () => {
       ['belongs to someone else', (b) => (b.wallets[0] = { ...btc, user_id: 'someone-else' }), ["error Wallet not found or you don't have permission to delete it"], ['w-btc', 'w-eth']],
       ['is refused by the service', (b) => b.failures.set('deleteWallet', failure('row-level security')), ['error Delete failed: row-level security'], ['w-btc', 'w-eth']],
       ['finds nobody signed in', (b) => (b.session = null), ['error You must be logged in to delete a wallet'], ['w-btc', 'w-eth']],
+      ['fails unexpectedly', (b) => (b.fetchUser = () => Promise.reject(new Error('storage unavailable'))), ['error Failed to delete wallet: storage unavailable'], ['w-btc', 'w-eth']],
     ])('when it %s', async (_, arrange, shown, left) => {
       const backend = new FakeBackend();
       backend.wallets = [btc, eth];
