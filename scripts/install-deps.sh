@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config git clang libclang-rt-14-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   libbrotli-dev libsqlite3-dev libsodium-dev libsecp256k1-dev libssl-dev
-  libcpp-httplib-dev nlohmann-json3-dev libqrencode-dev libpng-dev
+  libcpp-httplib-dev nlohmann-json3-dev libqrencode-dev libpng-dev libcrypto++-dev libzbar-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
   chromium fonts-dejavu-core

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "server/src/auth/jwt.h"
-#include "server/src/rest/column_value.h"
+#include "server/src/util/decimal_text.h"
 #include "server/src/util/time_text.h"
 
 namespace tolvane::server {
@@ -13,9 +13,9 @@ TEST(CanonicalDecimal, SpellsNumbersOneWay) {
         {"1e3", "1000"},     {"1.5E-3", "0.0015"}, {".5", "0.5"},   {"5.", "5"},
         {"123456789012345678901234567890.000000000000000001", "123456789012345678901234567890.000000000000000001"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(rest::canonical_decimal(in), out) << in;
+    for (const auto& [in, out] : cases) EXPECT_EQ(canonical_decimal(in), out) << in;
     for (const auto* bad : {"", "-", ".", "1e", "1e99999", "0x10", "1,5", "NaN", "1 ", "--1"}) {
-        EXPECT_EQ(rest::canonical_decimal(bad), std::nullopt) << bad;
+        EXPECT_EQ(canonical_decimal(bad), std::nullopt) << bad;
     }
 }
 

@@ -105,7 +105,7 @@ bool initialised(const fs::path& dir) {
     return fs::exists(dir / kJwtSecretFile, ec) && fs::exists(dir / kServiceFile, ec);
 }
 
-Result<DataDirContents> create(const fs::path& dir, int port) {
+Result<DataDirContents> create(const fs::path& dir, int port, chain::BitcoinNetwork network) {
     if (initialised(dir)) {
         return Failure{dir.string() + " is already initialised; `tolvane-server env --data " +
                        dir.string() + "` prints its settings"};
@@ -125,6 +125,7 @@ Result<DataDirContents> create(const fs::path& dir, int port) {
     contents.jwt_secret = random_hex(32);
     contents.key_encryption_key = random_hex(32);
     contents.port = port;
+    contents.bitcoin_network = network;
     const auth::Jwt jwt(contents.jwt_secret);
     const auto ref = project_ref_for(service_url_for(port));
     contents.anon_key = api_key(jwt, ref, "anon");
@@ -132,7 +133,8 @@ Result<DataDirContents> create(const fs::path& dir, int port) {
 
     const nlohmann::json service{{"port", port},
                                  {"anon_key", contents.anon_key},
-                                 {"service_role_key", contents.service_role_key}};
+                                 {"service_role_key", contents.service_role_key},
+                                 {"bitcoin_network", chain::info(network).name}};
     for (const auto& [name, text] : std::array<std::pair<const char*, std::string>, 3>{
              {{kJwtSecretFile, contents.jwt_secret},
               {kKeyEncryptionKeyFile, contents.key_encryption_key},
@@ -158,9 +160,15 @@ Result<DataDirContents> open(const fs::path& dir) {
         !service.contains("anon_key") || !service.contains("service_role_key")) {
         return Failure{"data folder " + dir.string() + " is damaged (secrets or service.json)"};
     }
+    // Folders made before the setting existed are regtest folders.
+    const auto network = service.value("bitcoin_network", std::string(chain::info(chain::BitcoinNetwork::regtest).name));
+    const auto bitcoin_network = chain::network_named(network);
+    if (!bitcoin_network) {
+        return Failure{"data folder " + dir.string() + " names an unknown bitcoin_network \"" + network + "\""};
+    }
     return DataDirContents{secret.value(), kek.value(), service["anon_key"].get<std::string>(),
                            service["service_role_key"].get<std::string>(),
-                           service["port"].get<int>()};
+                           service["port"].get<int>(), *bitcoin_network};
 }
 
 Result<Lock> Lock::take(const fs::path& dir) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "server/src/chain/chain.h"
 #include "shell/result.h"
 
 namespace tolvane::server {
@@ -14,6 +15,8 @@ struct DataDirContents {
     std::string anon_key;
     std::string service_role_key;
     int port = 0;
+    /// Fixed at init: the wallets' addresses and exported keys are made for it.
+    chain::BitcoinNetwork bitcoin_network = chain::BitcoinNetwork::regtest;
 };
 
 /// The service's data folder: owner-only (0700) with owner-only files (0600).
@@ -21,9 +24,9 @@ namespace data_dir {
 
 std::filesystem::path database_file(const std::filesystem::path& dir);
 
-/// Creates the folder with fresh secrets and the two API keys for a service on `port`.
-/// Fails when the folder already holds secrets.
-Result<DataDirContents> create(const std::filesystem::path& dir, int port);
+/// Creates the folder with fresh secrets and the two API keys for a service on `port`
+/// whose Bitcoin wallets live on `network`. Fails when the folder already holds secrets.
+Result<DataDirContents> create(const std::filesystem::path& dir, int port, chain::BitcoinNetwork network);
 /// Reads an initialised folder; fails with a clear text when it is missing, incomplete,
 /// not owned by this user or readable by others.
 Result<DataDirContents> open(const std::filesystem::path& dir);

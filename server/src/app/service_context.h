@@ -5,6 +5,7 @@
 #include "server/src/auth/jwt.h"
 #include "server/src/auth/password_hasher.h"
 #include "server/src/auth/rate_limiter.h"
+#include "server/src/crypto/key_box.h"
 #include "server/src/db/pool.h"
 
 namespace tolvane::server {
@@ -17,6 +18,7 @@ struct ServiceContext {
           secrets(std::move(d)),
           pool(data_dir::database_file(settings.data_dir)),
           jwt(secrets.jwt_secret),
+          key_box(secrets.key_encryption_key),
           hasher(settings.hash_cost),
           sign_in_by_email(settings.sign_in_limit_per_email, settings.sign_in_window_seconds * 1'000'000),
           sign_in_by_address(settings.sign_in_limit_per_address,
@@ -26,6 +28,7 @@ struct ServiceContext {
     DataDirContents secrets;
     db::Pool pool;
     auth::Jwt jwt;
+    crypto::KeyBox key_box;
     auth::PasswordHasher hasher;
     auth::RateLimiter sign_in_by_email;
     auth::RateLimiter sign_in_by_address;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/src/auth/password_hasher.h"
+#include "server/src/chain/amount.h"
 
 namespace tolvane::server {
 
@@ -25,6 +26,10 @@ struct Settings {
     int sign_in_limit_per_email = 10;
     int sign_in_limit_per_address = 60;
     std::int64_t sign_in_window_seconds = 60;
+    // Fees a payment burns on top of its amount, in base units: 0.00001 BTC, and 0.00042
+    // ETH (the estimate the send dialog shows, so its "Max" leaves exactly enough).
+    chain::Units btc_fee = 1'000;
+    chain::Units eth_fee = 420'000'000'000'000;
 };
 
 }  // namespace tolvane::server

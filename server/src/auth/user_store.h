@@ -37,6 +37,9 @@ void record_sign_in(db::Connection& c, std::string_view id, std::int64_t at);
 /// Confirms the account's e-mail; false when there is no such account.
 bool confirm(db::Connection& c, std::string_view email, std::int64_t at);
 
+/// The role that makes an account an administrator.
+inline constexpr std::string_view kAdminRole = "admin";
+
 /// Adds or removes a role row; false when nothing changed.
 bool grant_role(db::Connection& c, std::string_view user_id, std::string_view role, std::int64_t at);
 bool revoke_role(db::Connection& c, std::string_view user_id, std::string_view role);

@@ -1,48 +1,18 @@
-#include <sys/stat.h>
-
 #include <functional>
 #include <iostream>
 
-#include "server/src/app/data_dir.h"
 #include "server/src/auth/user_store.h"
 #include "server/src/cli/commands.h"
-#include "server/src/db/migrations.h"
+#include "server/src/cli/database_command.h"
 #include "server/src/util/time_text.h"
 
 namespace tolvane::server::cli {
 
 namespace {
 
-constexpr const char* kAdminRole = "admin";
-
-// Opens the database of an initialised data folder (beside a running service, if any) and
-// runs `body` on it; reports failures on stderr.
-int with_database(const char* command, const Arguments& args, std::size_t words,
-                  const std::function<int(db::Connection&)>& body) {
-    const auto dir = args.option("data");
-    if (!dir || args.words.size() != words) {
-        std::cerr << "usage: tolvane-server " << command << (words ? " EMAIL" : "") << " --data DIR\n";
-        return 2;
-    }
-    ::umask(077);
-    auto contents = data_dir::open(*dir);
-    if (!contents.ok()) {
-        std::cerr << "tolvane-server " << command << ": " << contents.error() << "\n";
-        return 1;
-    }
-    try {
-        db::Connection c(data_dir::database_file(*dir));
-        db::migrate(c);
-        return body(c);
-    } catch (const db::SqlError& e) {
-        std::cerr << "tolvane-server " << command << ": database: " << e.message << "\n";
-        return 1;
-    }
-}
-
 int with_user(const char* command, const Arguments& args,
               const std::function<int(db::Connection&, const auth::UserRecord&)>& body) {
-    return with_database(command, args, 1, [&](db::Connection& c) {
+    return with_database(command, " EMAIL", args, 1, [&](db::Connection& c, const DataDirContents&) {
         const auto user = auth::users::find_by_email(c, auth::users::normalise_email(args.words[0]));
         if (!user) {
             std::cerr << "tolvane-server " << command << ": no account for " << args.words[0] << "\n";
@@ -64,7 +34,7 @@ int confirm(const Arguments& args) {
 
 int grant_admin(const Arguments& args) {
     return with_user("grant-admin", args, [](db::Connection& c, const auth::UserRecord& user) {
-        const bool added = auth::users::grant_role(c, user.id, kAdminRole, now_micros());
+        const bool added = auth::users::grant_role(c, user.id, auth::users::kAdminRole, now_micros());
         std::cout << user.email << (added ? " is now an administrator\n" : " was already an administrator\n");
         return 0;
     });
@@ -72,14 +42,14 @@ int grant_admin(const Arguments& args) {
 
 int revoke_admin(const Arguments& args) {
     return with_user("revoke-admin", args, [](db::Connection& c, const auth::UserRecord& user) {
-        const bool removed = auth::users::revoke_role(c, user.id, kAdminRole);
+        const bool removed = auth::users::revoke_role(c, user.id, auth::users::kAdminRole);
         std::cout << user.email << (removed ? " is no longer an administrator\n" : " was not an administrator\n");
         return 0;
     });
 }
 
 int list_users(const Arguments& args) {
-    return with_database("list-users", args, 0, [](db::Connection& c) {
+    return with_database("list-users", "", args, 0, [](db::Connection& c, const DataDirContents&) {
         std::cout << "id\temail\tconfirmed\troles\tcreated_at\n";
         for (const auto& user : auth::users::list(c)) {
             std::string roles;

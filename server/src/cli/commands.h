@@ -13,5 +13,7 @@ int confirm(const Arguments& args);
 int grant_admin(const Arguments& args);
 int revoke_admin(const Arguments& args);
 int list_users(const Arguments& args);
+int fund(const Arguments& args);
+int audit(const Arguments& args);
 
 }  // namespace tolvane::server::cli

@@ -22,14 +22,19 @@ void print_settings(const DataDirContents& contents, bool with_service_role) {
 int init(const Arguments& args) {
     const auto dir = args.option("data");
     const auto port = args.integer("port", 54321, 1, 65535);
-    if (!dir || !port.ok()) {
-        std::cerr << "tolvane-server init: " << (dir ? port.error() : "--data DIR is required") << "\n";
+    const auto network = chain::network_named(args.option("bitcoin-network").value_or("regtest"));
+    if (!dir || !port.ok() || !network) {
+        std::cerr << "tolvane-server init: "
+                  << (!dir        ? "--data DIR is required"
+                      : !network ? "--bitcoin-network must be mainnet, testnet or regtest"
+                                 : port.error())
+                  << "\n";
         return 2;
     }
     ::umask(077);
     if (args.flags.contains("if-missing") && data_dir::initialised(*dir)) return env(args);
 
-    auto created = data_dir::create(*dir, static_cast<int>(port.value()));
+    auto created = data_dir::create(*dir, static_cast<int>(port.value()), *network);
     if (!created.ok()) {
         std::cerr << "tolvane-server init: " << created.error() << "\n";
         return 1;

@@ -35,6 +35,13 @@ Result<Settings> settings_from(const Arguments& args, const DataDirContents& con
     const auto threads = args.integer("threads", static_cast<long long>(s.worker_threads), 2, 1024);
     const auto per_email = args.integer("sign-in-limit-per-email", s.sign_in_limit_per_email, 1, kMaxInt);
     const auto per_address = args.integer("sign-in-limit-per-address", s.sign_in_limit_per_address, 1, kMaxInt);
+    if (const auto fee = args.option("btc-fee")) {
+        const auto units = chain::parse_amount(*fee, chain::info(chain::Chain::bitcoin).decimals);
+        if (!std::holds_alternative<chain::Units>(units)) {
+            return Failure{"--btc-fee needs a positive amount with at most 8 decimals"};
+        }
+        s.btc_fee = std::get<chain::Units>(units);
+    }
     for (const auto* r : {&port, &token_seconds, &reuse, &min_length, &ops, &memory, &body, &threads,
                           &per_email, &per_address}) {
         if (!r->ok()) return Failure{r->error()};

@@ -57,4 +57,18 @@ auto in_transaction(Connection& c, Body&& body) {
     }
 }
 
+/// Runs `body` inside a read transaction, so everything it reads comes from one snapshot.
+template <typename Body>
+auto in_read_transaction(Connection& c, Body&& body) {
+    c.execute("BEGIN DEFERRED");
+    try {
+        auto result = body();
+        c.execute("COMMIT");
+        return result;
+    } catch (...) {
+        c.execute("ROLLBACK");
+        throw;
+    }
+}
+
 }  // namespace tolvane::server::db

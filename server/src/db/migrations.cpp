@@ -8,7 +8,7 @@
 namespace tolvane::server::db {
 
 std::span<const Migration> all_migrations() {
-    static const std::array kAll{migrations::k0001InitialSchema};
+    static const std::array kAll{migrations::k0001InitialSchema, migrations::k0002LedgerAndAudit};
     return kAll;
 }
 

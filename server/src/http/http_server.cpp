@@ -5,6 +5,8 @@
 #include <cctype>
 #include <iostream>
 
+#include "server/src/util/ascii_case.h"
+
 namespace tolvane::server::http {
 
 namespace {
@@ -12,17 +14,12 @@ namespace {
 constexpr std::size_t kKeepAliveMaxRequests = 10000;
 constexpr time_t kKeepAliveIdleSeconds = 5;
 
-std::string lowercase(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 Request to_request(const httplib::Request& in) {
     Request out;
     out.method = in.method;
     out.path = in.path;
     out.query.insert(in.params.begin(), in.params.end());
-    for (const auto& [name, value] : in.headers) out.headers.emplace(lowercase(name), value);
+    for (const auto& [name, value] : in.headers) out.headers.emplace(ascii_lowercase(name), value);
     out.body = in.body;
     out.remote_addr = in.remote_addr;
     return out;

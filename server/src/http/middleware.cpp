@@ -28,6 +28,8 @@ std::string header_list(const std::string& requested) {
     return out.empty() ? kDefaultAllowedHeaders : out;
 }
 
+constexpr const char* kFunctionAllowedHeaders = "authorization, x-client-info, apikey, content-type";
+
 bool same_key(const std::string& a, const std::string& b) {
     return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -51,10 +53,26 @@ Middleware cors() {
             }};
 }
 
-Middleware api_key(std::string anon_key, std::string service_role_key) {
+Middleware function_cors(std::string prefix) {
+    return {"function_cors",
+            [prefix](Request& request) -> std::optional<Response> {
+                if (request.method != "OPTIONS" || !request.path.starts_with(prefix)) return std::nullopt;
+                return Response::text(200, "ok");
+            },
+            [prefix](const Request& request, Response& response) {
+                if (request.path.starts_with(prefix)) {
+                    response.set_header("Access-Control-Allow-Headers", kFunctionAllowedHeaders);
+                }
+            }};
+}
+
+Middleware api_key(std::string anon_key, std::string service_role_key, std::vector<std::string> open_prefixes) {
     return {"api_key",
-            [anon = std::move(anon_key), service = std::move(service_role_key)](
+            [anon = std::move(anon_key), service = std::move(service_role_key), open = std::move(open_prefixes)](
                 Request& request) -> std::optional<Response> {
+                for (const auto& prefix : open) {
+                    if (request.path.starts_with(prefix)) return std::nullopt;
+                }
                 auto key = request.header("apikey");
                 if (key.empty()) key = request.param("apikey").value_or("");
                 if (key.empty()) {

@@ -62,7 +62,7 @@ Response Router::dispatch(Request& request) const {
     for (const auto& route : routes_) {
         if (!match(route.pattern, request.path, request.path_params)) continue;
         path_known = true;
-        if (route.method == request.method) return route.handler(request);
+        if (route.method == "*" || route.method == request.method) return route.handler(request);
     }
     if (path_known) return Response::json(405, {{"message", "Method Not Allowed"}});
     return Response::json(404, {{"message", "no Route matched with those values"}});

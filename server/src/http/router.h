@@ -12,7 +12,8 @@ namespace tolvane::server::http {
 using Handler = std::function<Response(const Request&)>;
 
 /// One line of the route table. `pattern` is a path whose "{name}" segments match any one
-/// segment and are passed to the handler in Request::path_params.
+/// segment and are passed to the handler in Request::path_params. `method` "*" takes every
+/// method (the handler decides which it answers).
 struct Route {
     std::string method;
     std::string pattern;

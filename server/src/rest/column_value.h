@@ -21,8 +21,4 @@ std::variant<db::Value, RestError> value_from_text(const Column& column, std::st
 std::variant<db::Value, RestError> value_from_json(const Table& table, const Column& column,
                                                    const nlohmann::json& value);
 
-/// A decimal in plain form ("-12.5", "0", "1000"): no exponent, no superfluous zeros, or
-/// nullopt when `text` is not a number.
-std::optional<std::string> canonical_decimal(std::string_view text);
-
 }  // namespace tolvane::server::rest

@@ -2,6 +2,7 @@
 
 #include "server/src/http/middleware.h"
 #include "server/src/routes/auth_routes.h"
+#include "server/src/routes/functions_routes.h"
 #include "server/src/routes/rest_routes.h"
 
 namespace tolvane::server::routes {
@@ -12,8 +13,20 @@ http::Router build_router(ServiceContext& context, bool access_log) {
     };
 
     std::vector<http::Middleware> middleware{
+        http::function_cors("/functions/v1/"),
         http::cors(),
-        http::api_key(context.secrets.anon_key, context.secrets.service_role_key),
+        // The QR image is fetched by an <img> element, which sends no key.
+        http::api_key(context.secrets.anon_key, context.secrets.service_role_key, {"/v1/create-qr-code"}),
+    };
+
+    std::vector<NamedFunction> functions{
+        {"generate-wallet", generate_wallet},
+        {"decrypt-wallet-key", decrypt_wallet_key},
+        {"admin-decrypt-wallet", admin_decrypt_wallet},
+        {"fetch-btc-data", fetch_btc_data},
+        {"fetch-eth-data", fetch_eth_data},
+        {"send-btc-transaction", send_btc_transaction},
+        {"send-eth-transaction", send_eth_transaction},
     };
     if (access_log) middleware.insert(middleware.begin(), http::access_log());
 
@@ -28,6 +41,11 @@ http::Router build_router(ServiceContext& context, bool access_log) {
         {"HEAD", "/rest/v1/{table}", bind(read_rows)},
         {"POST", "/rest/v1/{table}", bind(insert_rows)},
         {"DELETE", "/rest/v1/{table}", bind(delete_rows)},
+        // functions/v1: the relay checks method and token itself
+        {"*", "/functions/v1/{name}", function_relay(context, std::move(functions))},
+        // QR images
+        {"GET", "/v1/create-qr-code/", bind(create_qr_code)},
+        {"GET", "/v1/create-qr-code", bind(create_qr_code)},
     };
     return {std::move(middleware), std::move(routes)};
 }

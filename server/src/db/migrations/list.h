@@ -5,5 +5,6 @@
 namespace tolvane::server::db::migrations {
 
 extern const Migration k0001InitialSchema;
+extern const Migration k0002LedgerAndAudit;
 
 }  // namespace tolvane::server::db::migrations
