@@ -11,8 +11,8 @@ namespace tolvane::server::audit {
 
 /// One private-key export request, allowed or refused. Never holds key material.
 struct KeyExportEvent {
-    std::string function;                       // "decrypt-wallet-key" / "admin-decrypt-wallet"
-    std::optional<std::string> caller_id;       // none when no signed-in user called
+    std::string function;                  // "decrypt-wallet-key" / "admin-decrypt-wallet"
+    std::optional<std::string> caller_id;  // none when no signed-in user called
     bool caller_is_admin = false;
     std::string wallet_id;                      // as requested (bounded)
     std::optional<std::string> named_owner_id;  // the userId an admin request named

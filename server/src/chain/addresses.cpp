@@ -13,15 +13,18 @@ namespace {
 constexpr std::size_t kEthereumHexDigits = 40;
 
 bool is_hex(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    return std::all_of(s.begin(), s.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 Result<std::string> bitcoin_ledger_address(std::string_view text, BitcoinNetwork network) {
     if (decode_segwit_address(info(network).hrp, text)) return ascii_lowercase(text);
-    for (const auto other : {BitcoinNetwork::mainnet, BitcoinNetwork::testnet, BitcoinNetwork::regtest}) {
+    for (const auto other :
+         {BitcoinNetwork::mainnet, BitcoinNetwork::testnet, BitcoinNetwork::regtest}) {
         if (other != network && decode_segwit_address(info(other).hrp, text)) {
-            return Failure{"Invalid Bitcoin address: it belongs to " + std::string(info(other).name) +
-                           ", this service uses " + std::string(info(network).name)};
+            return Failure{"Invalid Bitcoin address: it belongs to " +
+                           std::string(info(other).name) + ", this service uses " +
+                           std::string(info(network).name)};
         }
     }
     return Failure{"Invalid Bitcoin address: expected a bech32 address starting with \"" +
@@ -29,7 +32,8 @@ Result<std::string> bitcoin_ledger_address(std::string_view text, BitcoinNetwork
 }
 
 Result<std::string> ethereum_ledger_address(std::string_view text) {
-    if (!text.starts_with("0x") || text.size() != 2 + kEthereumHexDigits || !is_hex(text.substr(2))) {
+    if (!text.starts_with("0x") || text.size() != 2 + kEthereumHexDigits ||
+        !is_hex(text.substr(2))) {
         return Failure{"Invalid Ethereum address: expected 0x followed by 40 hex digits"};
     }
     auto lower = ascii_lowercase(text);
@@ -68,7 +72,8 @@ std::string address_of(const PrivateKey& key, Chain chain, BitcoinNetwork networ
 }
 
 Result<std::string> ledger_address(Chain chain, std::string_view text, BitcoinNetwork network) {
-    return chain == Chain::bitcoin ? bitcoin_ledger_address(text, network) : ethereum_ledger_address(text);
+    return chain == Chain::bitcoin ? bitcoin_ledger_address(text, network)
+                                   : ethereum_ledger_address(text);
 }
 
 std::string display_address(Chain chain, const std::string& ledger_form) {

@@ -8,15 +8,16 @@ namespace tolvane::server::chain {
 
 namespace {
 
-// 10^38 < 2^128: any text of up to 38 digits fits.
-constexpr std::size_t kMaxDigits = 38;
+constexpr Units kMaxUnits = ~Units{0};
 
 std::optional<Units> digits_value(std::string_view digits) {
-    if (digits.empty() || digits.size() > kMaxDigits) return std::nullopt;
+    if (digits.empty()) return std::nullopt;
     Units value = 0;
     for (const char c : digits) {
         if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + static_cast<Units>(c - '0');
+        const auto digit = static_cast<Units>(c - '0');
+        if (value > (kMaxUnits - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
     }
     return value;
 }

@@ -13,7 +13,8 @@ constexpr std::uint32_t kBech32mConstant = 0x2bc830a3;
 constexpr std::size_t kMaxLength = 90;
 
 std::uint32_t polymod(const std::vector<unsigned char>& values) {
-    static constexpr std::uint32_t kGenerator[] = {0x3b6a57b2, 0x26508e6d, 0x1ea119fa, 0x3d4233dd, 0x2a1462b3};
+    static constexpr std::uint32_t kGenerator[] = {0x3b6a57b2, 0x26508e6d, 0x1ea119fa, 0x3d4233dd,
+                                                   0x2a1462b3};
     std::uint32_t chk = 1;
     for (const auto v : values) {
         const auto top = chk >> 25;
@@ -33,12 +34,14 @@ std::vector<unsigned char> expand_hrp(std::string_view hrp) {
     return out;
 }
 
-std::uint32_t checksum_constant(int version) { return version == 0 ? kBech32Constant : kBech32mConstant; }
+std::uint32_t checksum_constant(int version) {
+    return version == 0 ? kBech32Constant : kBech32mConstant;
+}
 
 // Regroups bits (8 → 5 when encoding, 5 → 8 when decoding); nullopt on leftover bits that
 // a valid encoding cannot have.
-std::optional<std::vector<unsigned char>> convert_bits(const std::vector<unsigned char>& in, int from, int to,
-                                                       bool pad) {
+std::optional<std::vector<unsigned char>> convert_bits(const std::vector<unsigned char>& in,
+                                                       int from, int to, bool pad) {
     std::vector<unsigned char> out;
     unsigned acc = 0;
     int bits = 0;
@@ -70,7 +73,8 @@ std::string encode_segwit_address(std::string_view hrp, const WitnessProgram& wi
     values.insert(values.end(), data.begin(), data.end());
     values.insert(values.end(), 6, 0);
     const auto mod = polymod(values) ^ checksum_constant(witness.version);
-    for (int i = 0; i < 6; ++i) data.push_back(static_cast<unsigned char>((mod >> (5 * (5 - i))) & 31));
+    for (int i = 0; i < 6; ++i)
+        data.push_back(static_cast<unsigned char>((mod >> (5 * (5 - i))) & 31));
 
     std::string out(hrp);
     out += '1';
@@ -78,7 +82,8 @@ std::string encode_segwit_address(std::string_view hrp, const WitnessProgram& wi
     return out;
 }
 
-std::optional<WitnessProgram> decode_segwit_address(std::string_view hrp, std::string_view address) {
+std::optional<WitnessProgram> decode_segwit_address(std::string_view hrp,
+                                                    std::string_view address) {
     if (address.size() > kMaxLength) return std::nullopt;
     bool lower = false, upper = false;
     std::string text;

@@ -28,7 +28,9 @@ std::optional<Chain> chain_of_wallet_type(std::string_view wallet_type) {
     return std::nullopt;
 }
 
-const NetworkInfo& info(BitcoinNetwork network) { return kNetworks[static_cast<std::size_t>(network)]; }
+const NetworkInfo& info(BitcoinNetwork network) {
+    return kNetworks[static_cast<std::size_t>(network)];
+}
 
 std::optional<BitcoinNetwork> network_named(std::string_view name) {
     for (std::size_t i = 0; i < kNetworks.size(); ++i) {

@@ -1,8 +1,8 @@
 #include "server/src/chain/hashes.h"
 
+#include <crypto++/keccak.h>
 #include <openssl/evp.h>
 
-#include <crypto++/keccak.h>
 #include <stdexcept>
 
 namespace tolvane::server::chain {
@@ -14,7 +14,8 @@ std::array<unsigned char, N> evp_digest(const char* name, std::string_view bytes
     std::array<unsigned char, N> out{};
     unsigned int length = 0;
     EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
-    const bool ok = md != nullptr && EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, md, nullptr) == 1 &&
+    const bool ok = md != nullptr &&
+                    EVP_Digest(bytes.data(), bytes.size(), out.data(), &length, md, nullptr) == 1 &&
                     length == N;
     EVP_MD_free(md);
     if (!ok) throw std::runtime_error(std::string("digest ") + name + " is not available");
@@ -27,7 +28,9 @@ Digest32 sha256(std::string_view bytes) { return evp_digest<32>("SHA256", bytes)
 
 Digest32 double_sha256(std::string_view bytes) { return sha256(as_bytes(sha256(bytes))); }
 
-Digest20 hash160(std::string_view bytes) { return evp_digest<20>("RIPEMD160", as_bytes(sha256(bytes))); }
+Digest20 hash160(std::string_view bytes) {
+    return evp_digest<20>("RIPEMD160", as_bytes(sha256(bytes)));
+}
 
 Digest32 keccak256(std::string_view bytes) {
     Digest32 out{};

@@ -79,13 +79,15 @@ crypto::SecretText export_private_key(const PrivateKey& key, Chain chain, Bitcoi
     return out;
 }
 
-std::optional<PrivateKey> import_private_key(std::string_view text, Chain chain, BitcoinNetwork network) {
+std::optional<PrivateKey> import_private_key(std::string_view text, Chain chain,
+                                             BitcoinNetwork network) {
     if (chain == Chain::ethereum) {
         crypto::SecretBytes<32> raw;
         std::size_t length = 0;
         const char* end = nullptr;
         if (!text.starts_with("0x") || text.size() != 66 ||
-            sodium_hex2bin(raw.data(), raw.size(), text.data() + 2, 64, nullptr, &length, &end) != 0 ||
+            sodium_hex2bin(raw.data(), raw.size(), text.data() + 2, 64, nullptr, &length, &end) !=
+                0 ||
             length != 32 || end != text.data() + text.size()) {
             return std::nullopt;
         }

@@ -18,6 +18,7 @@ crypto::SecretText export_private_key(const PrivateKey& key, Chain chain, Bitcoi
 
 /// Reads the import form back; nullopt when the text is not a valid key of that form
 /// (wrong WIF prefix or checksum, not 64 hex digits).
-std::optional<PrivateKey> import_private_key(std::string_view text, Chain chain, BitcoinNetwork network);
+std::optional<PrivateKey> import_private_key(std::string_view text, Chain chain,
+                                             BitcoinNetwork network);
 
 }  // namespace tolvane::server::chain

@@ -75,7 +75,8 @@ UncompressedPublicKey PrivateKey::uncompressed_public_key() const {
 
 CompactSignature PrivateKey::sign(const Digest32& digest) const {
     secp256k1_ecdsa_signature signature;
-    if (secp256k1_ecdsa_sign(context(), &signature, digest.data(), secret_->data(), nullptr, nullptr) != 1) {
+    if (secp256k1_ecdsa_sign(context(), &signature, digest.data(), secret_->data(), nullptr,
+                             nullptr) != 1) {
         throw std::runtime_error("secp256k1 signing failed");
     }
     CompactSignature out{};

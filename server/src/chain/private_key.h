@@ -17,7 +17,7 @@ using CompactSignature = std::array<unsigned char, 64>;
 /// A secp256k1 private key (libsecp256k1). The key bytes are wiped when the object ends;
 /// it cannot be copied. Thread-safe: each call uses the shared read-only context.
 class PrivateKey {
-public:
+  public:
     /// A fresh key from the operating system's random source.
     static PrivateKey generate();
     /// The key of 32 big-endian bytes, or nullopt when they are not a valid key (0 or ≥ n).
@@ -33,7 +33,7 @@ public:
     /// A deterministic (RFC 6979) ECDSA signature of `digest`, low-S, in compact form.
     [[nodiscard]] CompactSignature sign(const Digest32& digest) const;
 
-private:
+  private:
     PrivateKey();
     std::unique_ptr<crypto::SecretBytes<32>> secret_;
 };

@@ -14,9 +14,10 @@ namespace {
 std::string encode(const TransferIntent& intent) {
     std::array<unsigned char, 16> nonce{};
     randombytes_buf(nonce.data(), nonce.size());
-    return std::string("tolvane-ledger-transfer-1\n") + std::string(info(intent.chain).wallet_type) + "\n" +
-           intent.asset + "\n" + intent.from + "\n" + intent.to + "\n" + units_text(intent.amount) + "\n" +
-           units_text(intent.fee) + "\n" + to_hex(nonce);
+    return std::string("tolvane-ledger-transfer-1\n") +
+           std::string(info(intent.chain).wallet_type) + "\n" + intent.asset + "\n" + intent.from +
+           "\n" + intent.to + "\n" + units_text(intent.amount) + "\n" + units_text(intent.fee) +
+           "\n" + to_hex(nonce);
 }
 
 Digest32 chain_digest(Chain chain, std::string_view bytes) {
@@ -32,7 +33,8 @@ std::string hash_text(Chain chain, const Digest32& digest) {
 SealedTransfer sign_transfer(const TransferIntent& intent, const PrivateKey& key) {
     const auto message = encode(intent);
     const auto signature = key.sign(chain_digest(intent.chain, message));
-    return {hash_text(intent.chain, chain_digest(intent.chain, message + std::string(as_bytes(signature)))),
+    return {hash_text(intent.chain,
+                      chain_digest(intent.chain, message + std::string(as_bytes(signature)))),
             to_hex(signature)};
 }
 

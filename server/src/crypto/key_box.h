@@ -19,17 +19,19 @@ struct SealedKey {
 /// data binds a sealed key to its wallet, so a sealed key copied to another wallet's row
 /// does not open. Thread-safe (each call has its own cipher context).
 class KeyBox {
-public:
+  public:
     /// `kek_hex`: 64 hex digits. Throws std::invalid_argument for anything else.
     explicit KeyBox(std::string_view kek_hex);
 
     /// Seals `key` with a fresh random nonce.
-    [[nodiscard]] SealedKey seal(const SecretBytes<32>& key, std::string_view associated_data) const;
+    [[nodiscard]] SealedKey seal(const SecretBytes<32>& key,
+                                 std::string_view associated_data) const;
     /// Opens a sealed key into `out`; false when the tag does not verify (a changed byte in
     /// ciphertext, tag, nonce or associated data, or another key-encryption key).
-    bool open(const SealedKey& sealed, std::string_view associated_data, SecretBytes<32>& out) const;
+    bool open(const SealedKey& sealed, std::string_view associated_data,
+              SecretBytes<32>& out) const;
 
-private:
+  private:
     std::unique_ptr<SecretBytes<32>> kek_;
 };
 

@@ -12,7 +12,7 @@ namespace tolvane::server::crypto {
 /// Not copyable, so no stray copy outlives the moment it is needed.
 template <std::size_t N>
 class SecretBytes {
-public:
+  public:
     SecretBytes() = default;
     ~SecretBytes() { sodium_memzero(bytes_.data(), N); }
     SecretBytes(const SecretBytes&) = delete;
@@ -22,14 +22,14 @@ public:
     [[nodiscard]] const unsigned char* data() const { return bytes_.data(); }
     static constexpr std::size_t size() { return N; }
 
-private:
+  private:
     std::array<unsigned char, N> bytes_{};
 };
 
 /// Text that holds a secret (an exported key); wiped when it ends. The capacity is fixed up
 /// front so appending never leaves an unwiped older buffer behind.
 class SecretText {
-public:
+  public:
     explicit SecretText(std::size_t capacity) { text_.reserve(capacity); }
     ~SecretText() { sodium_memzero(text_.data(), text_.capacity()); }
     SecretText(const SecretText&) = delete;
@@ -44,7 +44,7 @@ public:
     }
     [[nodiscard]] const std::string& str() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

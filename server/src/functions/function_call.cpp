@@ -8,7 +8,9 @@ http::Response refusal(const std::string& text) {
     return http::Response::json(kRefusalStatus, {{"error", text}});
 }
 
-http::Response failure(const std::string& text) { return http::Response::json(500, {{"error", text}}); }
+http::Response failure(const std::string& text) {
+    return http::Response::json(500, {{"error", text}});
+}
 
 http::Response reply(const nlohmann::json& body) { return http::Response::json(200, body); }
 
@@ -39,7 +41,8 @@ Result<std::string> number_field(const FunctionCall& call, const char* name) {
     return spelled->second;
 }
 
-Result<auth::UserRecord> signed_in_user(ServiceContext& context, db::Connection& c, const FunctionCall& call) {
+Result<auth::UserRecord> signed_in_user(ServiceContext& context, db::Connection& c,
+                                        const FunctionCall& call) {
     auto caller = auth::authenticate(context, c, call.request);
     if (auto* found = std::get_if<auth::Caller>(&caller)) return std::move(found->user);
     return Failure{"You must be signed in"};

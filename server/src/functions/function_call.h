@@ -47,6 +47,7 @@ Result<std::string> number_field(const FunctionCall& call, const char* name);
 
 /// The signed-in account the call's token names (session and account must still exist);
 /// the failure is the refusal text for anyone else (the anon key, a deleted account).
-Result<auth::UserRecord> signed_in_user(ServiceContext& context, db::Connection& c, const FunctionCall& call);
+Result<auth::UserRecord> signed_in_user(ServiceContext& context, db::Connection& c,
+                                        const FunctionCall& call);
 
 }  // namespace tolvane::server::functions

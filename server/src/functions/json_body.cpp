@@ -10,7 +10,7 @@ using json = nlohmann::json;
 // directly inside the object was written. The parser hands floating-point numbers over
 // with their text; whole numbers are exact anyway.
 class NumberSpellings : public nlohmann::json_sax<json> {
-public:
+  public:
     explicit NumberSpellings(std::map<std::string, std::string>& out) : out_(out) {}
 
     bool null() override { return true; }
@@ -28,9 +28,11 @@ public:
         if (depth_ == 1) key_ = name;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
 
-private:
+  private:
     bool note(std::string text) {
         if (depth_ == 1) out_[key_] = std::move(text);
         return true;

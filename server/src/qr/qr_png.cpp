@@ -24,7 +24,8 @@ struct QrFree {
 
 Result<std::string> qr_png(std::string_view text, int width, int height) {
     const std::unique_ptr<QRcode, QrFree> code(
-        QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0, QR_ECLEVEL_L));
+        QRcode_encodeData(static_cast<int>(text.size()),
+                          reinterpret_cast<const unsigned char*>(text.data()), 0, QR_ECLEVEL_L));
     if (!code) return Failure{"data is too long for a QR code"};
 
     // Whole pixels per module keep the edges sharp; the quiet zone shrinks before the
@@ -38,11 +39,13 @@ Result<std::string> qr_png(std::string_view text, int width, int height) {
     const int symbol = code->width * scale;
     const int left = (width - symbol) / 2;
     const int top = (height - symbol) / 2;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kLight);
+    std::vector<unsigned char> pixels(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kLight);
     for (int y = 0; y < symbol; ++y) {
         for (int x = 0; x < symbol; ++x) {
             const auto module = code->data[(y / scale) * code->width + (x / scale)];
-            if ((module & 1) != 0) pixels[static_cast<std::size_t>((top + y) * width + left + x)] = kDark;
+            if ((module & 1) != 0)
+                pixels[static_cast<std::size_t>((top + y) * width + left + x)] = kDark;
         }
     }
 
@@ -56,7 +59,8 @@ Result<std::string> qr_png(std::string_view text, int width, int height) {
         return Failure{"cannot encode the PNG image"};
     }
     std::string png(size, '\0');
-    if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), width, nullptr) == 0) {
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), width, nullptr) ==
+        0) {
         png_image_free(&image);
         return Failure{"cannot encode the PNG image"};
     }

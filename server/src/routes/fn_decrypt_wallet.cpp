@@ -20,10 +20,15 @@ http::Response key_reply(const crypto::SecretText& key) {
 
 // Both export functions: who may read which wallet's key differs, the rest is shared, and
 // every request is written to the audit table before anything is answered.
-http::Response export_key(ServiceContext& context, const functions::FunctionCall& call, bool admin_function) {
+http::Response export_key(ServiceContext& context, const functions::FunctionCall& call,
+                          bool admin_function) {
     auto lease = context.pool.acquire();
-    audit::KeyExportEvent event{admin_function ? "admin-decrypt-wallet" : "decrypt-wallet-key", std::nullopt, false,
-                                "", std::nullopt, ""};
+    audit::KeyExportEvent event{admin_function ? "admin-decrypt-wallet" : "decrypt-wallet-key",
+                                std::nullopt,
+                                false,
+                                "",
+                                std::nullopt,
+                                ""};
     if (const auto id = call.body.find("walletId"); id != call.body.end() && id->is_string()) {
         event.wallet_id = id->get<std::string>();
     }
@@ -37,7 +42,8 @@ http::Response export_key(ServiceContext& context, const functions::FunctionCall
     if (!user.ok()) return refuse(user.error());
     event.caller_id = user.value().id;
     const auto roles = auth::users::roles(*lease, user.value().id);
-    event.caller_is_admin = std::find(roles.begin(), roles.end(), auth::users::kAdminRole) != roles.end();
+    event.caller_is_admin =
+        std::find(roles.begin(), roles.end(), auth::users::kAdminRole) != roles.end();
 
     const auto wallet_id = functions::text_field(call, "walletId");
     if (!wallet_id.ok()) return refuse(wallet_id.error());
@@ -51,16 +57,19 @@ http::Response export_key(ServiceContext& context, const functions::FunctionCall
     }
     const auto wallet = wallet::wallets::find(*lease, wallet_id.value());
     if (!wallet || wallet->user_id != owner) {
-        return refuse(admin_function ? "No wallet with that id belongs to that user" : "Wallet not found");
+        return refuse(admin_function ? "No wallet with that id belongs to that user"
+                                     : "Wallet not found");
     }
 
-    const auto key = wallet::open_wallet_key(context.key_box, *wallet, context.secrets.bitcoin_network);
+    const auto key =
+        wallet::open_wallet_key(context.key_box, *wallet, context.secrets.bitcoin_network);
     if (!key) {
         event.outcome = "failed: the stored key does not decrypt";
         audit::record(*lease, event, now_micros());
         return functions::failure("The wallet's key cannot be decrypted");
     }
-    const auto text = chain::export_private_key(*key, wallet->chain, context.secrets.bitcoin_network);
+    const auto text =
+        chain::export_private_key(*key, wallet->chain, context.secrets.bitcoin_network);
     event.outcome = "allowed";
     audit::record(*lease, event, now_micros());
     return key_reply(text);

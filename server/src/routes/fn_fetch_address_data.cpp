@@ -8,19 +8,23 @@ namespace {
 
 // The address's AddressData. Chain data is public, so any caller the relay admitted may
 // ask; amounts are exact decimal text.
-http::Response fetch_address_data(ServiceContext& context, const functions::FunctionCall& call, chain::Chain chain) {
+http::Response fetch_address_data(ServiceContext& context, const functions::FunctionCall& call,
+                                  chain::Chain chain) {
     const auto text = functions::text_field(call, "address");
     if (!text.ok()) return functions::refusal(text.error());
-    const auto address = chain::ledger_address(chain, text.value(), context.secrets.bitcoin_network);
+    const auto address =
+        chain::ledger_address(chain, text.value(), context.secrets.bitcoin_network);
     if (!address.ok()) return functions::refusal(address.error());
 
     const auto& info = chain::info(chain);
     auto lease = context.pool.acquire();
     return db::in_read_transaction(*lease, [&] {
-        const auto balance = ledger::balance(*lease, chain, address.value(), std::string(info.currency));
+        const auto balance =
+            ledger::balance(*lease, chain, address.value(), std::string(info.currency));
         auto tokens = nlohmann::json::array();
         for (const auto& holding : ledger::tokens(*lease, chain, address.value())) {
-            tokens.push_back({{"symbol", holding.asset}, {"balance", chain::format_amount(holding.amount, info.decimals)}});
+            tokens.push_back({{"symbol", holding.asset},
+                              {"balance", chain::format_amount(holding.amount, info.decimals)}});
         }
         auto transactions = nlohmann::json::array();
         for (const auto& t : ledger::native_transfers(*lease, chain, address.value())) {

@@ -13,9 +13,11 @@ http::Response generate_wallet(ServiceContext& context, const functions::Functio
     const auto chain = chain::chain_of_wallet_type(type.value());
     if (!chain) return functions::refusal(R"(walletType must be "bitcoin" or "ethereum")");
 
-    const auto wallet = wallet::create_wallet(context.key_box, *chain, context.secrets.bitcoin_network, user.value().id);
+    const auto wallet = wallet::create_wallet(context.key_box, *chain,
+                                              context.secrets.bitcoin_network, user.value().id);
     wallet::wallets::insert(*lease, wallet, now_micros());
-    return functions::reply({{"id", wallet.id}, {"address", wallet.address}, {"wallet_type", type.value()}});
+    return functions::reply(
+        {{"id", wallet.id}, {"address", wallet.address}, {"wallet_type", type.value()}});
 }
 
 }  // namespace tolvane::server::routes

@@ -38,7 +38,8 @@ http::Response run(ServiceContext& context, functions::Function function, const 
     } catch (const std::exception& e) {
         std::cerr << "tolvane-server: function " << name << " failed: " << e.what() << "\n";
     } catch (const db::SqlError& e) {
-        std::cerr << "tolvane-server: function " << name << " failed: database: " << e.message << "\n";
+        std::cerr << "tolvane-server: function " << name << " failed: database: " << e.message
+                  << "\n";
     } catch (...) {
         std::cerr << "tolvane-server: function " << name << " failed\n";
     }
@@ -48,24 +49,29 @@ http::Response run(ServiceContext& context, functions::Function function, const 
 }  // namespace
 
 http::Handler function_relay(ServiceContext& context, std::vector<NamedFunction> functions) {
-    return [&context, functions = std::move(functions)](const http::Request& request) -> http::Response {
+    return [&context,
+            functions = std::move(functions)](const http::Request& request) -> http::Response {
         const auto authorization = request.header("authorization");
-        if (authorization.empty()) return relay_error(401, "Missing authorization header", kNoAuthHeader);
+        if (authorization.empty())
+            return relay_error(401, "Missing authorization header", kNoAuthHeader);
         if (authorization.size() <= 7 || strncasecmp(authorization.c_str(), "bearer ", 7) != 0) {
             return relay_error(401, "Invalid JWT", kInvalidJwt);
         }
         auto verified = context.jwt.verify(std::string_view(authorization).substr(7));
-        if (std::holds_alternative<auth::JwtFault>(verified)) return relay_error(401, "Invalid JWT", kInvalidJwt);
+        if (std::holds_alternative<auth::JwtFault>(verified))
+            return relay_error(401, "Invalid JWT", kInvalidJwt);
 
         const auto& name = request.path_params.at(0);
         const auto found = std::find_if(functions.begin(), functions.end(),
                                         [&name](const NamedFunction& f) { return f.name == name; });
         if (found == functions.end()) {
-            auto r = http::Response::json(404, {{"code", kNotFound}, {"message", "Requested function was not found"}});
+            auto r = http::Response::json(
+                404, {{"code", kNotFound}, {"message", "Requested function was not found"}});
             r.set_header("sb-error-code", kNotFound);
             return r;
         }
-        if (request.method != "POST") return relay_error(405, "Method not allowed", kMethodNotAllowed);
+        if (request.method != "POST")
+            return relay_error(405, "Method not allowed", kMethodNotAllowed);
 
         auto body = functions::parse_json_body(request.body);
         functions::FunctionCall call{
@@ -73,7 +79,8 @@ http::Handler function_relay(ServiceContext& context, std::vector<NamedFunction>
             .claims = std::get<nlohmann::json>(std::move(verified)),
             .body = body ? std::move(body->object) : nlohmann::json::object(),
             .has_object_body = body.has_value(),
-            .number_texts = body ? std::move(body->number_texts) : std::map<std::string, std::string>{}};
+            .number_texts =
+                body ? std::move(body->number_texts) : std::map<std::string, std::string>{}};
         return run(context, found->function, name, call);
     };
 }

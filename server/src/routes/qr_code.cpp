@@ -29,11 +29,14 @@ std::optional<int> side(std::string_view text) {
 http::Response create_qr_code(ServiceContext&, const http::Request& request) {
     const auto size = request.param("size").value_or(kDefaultSize);
     const auto x = size.find('x');
-    const auto width = x == std::string::npos ? std::nullopt : side(std::string_view(size).substr(0, x));
-    const auto height = x == std::string::npos ? std::nullopt : side(std::string_view(size).substr(x + 1));
+    const auto width =
+        x == std::string::npos ? std::nullopt : side(std::string_view(size).substr(0, x));
+    const auto height =
+        x == std::string::npos ? std::nullopt : side(std::string_view(size).substr(x + 1));
     if (!width || !height) {
-        return http::Response::text(400, "size must be WIDTHxHEIGHT, each from " + std::to_string(kMinSide) +
-                                             " to " + std::to_string(kMaxSide) + " pixels (e.g. 200x200)");
+        return http::Response::text(400, "size must be WIDTHxHEIGHT, each from " +
+                                             std::to_string(kMinSide) + " to " +
+                                             std::to_string(kMaxSide) + " pixels (e.g. 200x200)");
     }
     const auto data = request.param("data").value_or("");
     if (data.empty()) return http::Response::text(400, "data is required: the text to encode");

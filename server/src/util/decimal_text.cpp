@@ -27,7 +27,8 @@ std::optional<std::string> canonical_decimal(std::string_view s) {
     if (const auto e = s.find_first_of("eE"); e != std::string_view::npos) {
         auto exp_text = s.substr(e + 1);
         const bool exp_negative = !exp_text.empty() && exp_text[0] == '-';
-        if (!exp_text.empty() && (exp_text[0] == '-' || exp_text[0] == '+')) exp_text.remove_prefix(1);
+        if (!exp_text.empty() && (exp_text[0] == '-' || exp_text[0] == '+'))
+            exp_text.remove_prefix(1);
         if (exp_text.empty() || exp_text.size() > 4 || !all_digits(exp_text)) return std::nullopt;
         exponent = std::stoi(std::string(exp_text)) * (exp_negative ? -1 : 1);
         if (exponent > kMaxExponent || exponent < -kMaxExponent) return std::nullopt;
@@ -46,7 +47,8 @@ std::optional<std::string> canonical_decimal(std::string_view s) {
         digits.insert(0, static_cast<size_t>(-point), '0');
         point = 0;
     }
-    if (point > static_cast<long>(digits.size())) digits.append(static_cast<size_t>(point) - digits.size(), '0');
+    if (point > static_cast<long>(digits.size()))
+        digits.append(static_cast<size_t>(point) - digits.size(), '0');
     std::string int_part = digits.substr(0, static_cast<size_t>(point));
     std::string frac_part = digits.substr(static_cast<size_t>(point));
     int_part.erase(0, std::min(int_part.find_first_not_of('0'), int_part.size()));

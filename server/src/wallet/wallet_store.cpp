@@ -7,21 +7,24 @@
 
 namespace tolvane::server::wallet {
 
-WalletRecord create_wallet(const crypto::KeyBox& box, chain::Chain chain, chain::BitcoinNetwork network,
-                           const std::string& user_id) {
+WalletRecord create_wallet(const crypto::KeyBox& box, chain::Chain chain,
+                           chain::BitcoinNetwork network, const std::string& user_id) {
     const auto key = chain::PrivateKey::generate();
     WalletRecord wallet{random_uuid(), user_id, chain, chain::address_of(key, chain, network), {}};
     wallet.sealed_key = box.seal(key.bytes(), wallet.id);
     return wallet;
 }
 
-std::optional<chain::PrivateKey> open_wallet_key(const crypto::KeyBox& box, const WalletRecord& wallet,
+std::optional<chain::PrivateKey> open_wallet_key(const crypto::KeyBox& box,
+                                                 const WalletRecord& wallet,
                                                  chain::BitcoinNetwork network) {
     crypto::SecretBytes<32> raw;
     if (!box.open(wallet.sealed_key, wallet.id, raw)) return std::nullopt;
-    auto key = chain::PrivateKey::from_bytes({reinterpret_cast<const char*>(raw.data()), raw.size()});
+    auto key =
+        chain::PrivateKey::from_bytes({reinterpret_cast<const char*>(raw.data()), raw.size()});
     // A key that opens but derives another address would sign for the wrong account.
-    if (!key || chain::address_of(*key, wallet.chain, network) != wallet.address) return std::nullopt;
+    if (!key || chain::address_of(*key, wallet.chain, network) != wallet.address)
+        return std::nullopt;
     return key;
 }
 
@@ -29,7 +32,8 @@ namespace wallets {
 
 void insert(db::Connection& c, const WalletRecord& wallet, std::int64_t now_micros) {
     c.prepare(
-         "INSERT INTO user_wallets (id, user_id, wallet_type, address, encrypted_private_key, key_nonce, "
+         "INSERT INTO user_wallets (id, user_id, wallet_type, address, encrypted_private_key, "
+         "key_nonce, "
          "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)")
         .bind(1, wallet.id)
         .bind(2, wallet.user_id)
@@ -44,7 +48,8 @@ void insert(db::Connection& c, const WalletRecord& wallet, std::int64_t now_micr
 std::optional<WalletRecord> find(db::Connection& c, std::string_view id) {
     if (!is_uuid(id)) return std::nullopt;
     auto& s = c.prepare(
-        "SELECT id, user_id, wallet_type, address, encrypted_private_key, key_nonce FROM user_wallets "
+        "SELECT id, user_id, wallet_type, address, encrypted_private_key, key_nonce FROM "
+        "user_wallets "
         "WHERE id = ?1");
     s.bind(1, ascii_lowercase(id));
     if (!s.step()) return std::nullopt;

@@ -22,12 +22,13 @@ struct WalletRecord {
 
 /// A new wallet for `user_id`: a fresh key pair, its address and the key sealed under
 /// `box` with the wallet id as associated data. Nothing is stored yet.
-WalletRecord create_wallet(const crypto::KeyBox& box, chain::Chain chain, chain::BitcoinNetwork network,
-                           const std::string& user_id);
+WalletRecord create_wallet(const crypto::KeyBox& box, chain::Chain chain,
+                           chain::BitcoinNetwork network, const std::string& user_id);
 
 /// The wallet's private key, opened for the moment the caller needs it; nullopt when the
 /// sealed key does not open or does not belong to the wallet's address.
-std::optional<chain::PrivateKey> open_wallet_key(const crypto::KeyBox& box, const WalletRecord& wallet,
+std::optional<chain::PrivateKey> open_wallet_key(const crypto::KeyBox& box,
+                                                 const WalletRecord& wallet,
                                                  chain::BitcoinNetwork network);
 
 /// The user_wallets table as the wallet functions use it. SqlError escapes.

@@ -18,8 +18,10 @@ std::string line_value(const std::string& text, const std::string& key) {
     return text.substr(start, text.find('\n', start) - start);
 }
 
-LocalService::LocalService(std::vector<std::string> serve_options) : data_(temp_.path() / "data") {
-    const auto init = run_command({"init", "--data", data_.string()});
+LocalService::LocalService(std::vector<std::string> serve_options, std::vector<std::string> init_options)
+    : data_(temp_.path() / "data") {
+    init_options.insert(init_options.begin(), {"init", "--data", data_.string()});
+    const auto init = run_command(init_options);
     if (init.exit_code != 0) throw std::runtime_error("init failed: " + init.err);
     anon_key_ = line_value(init.out, "ANON_KEY");
     service_role_key_ = line_value(init.out, "SERVICE_ROLE_KEY");
@@ -44,6 +46,10 @@ HttpAnswer LocalService::get(const std::string& target, const Headers& headers) 
 
 HttpAnswer LocalService::post(const std::string& target, const Headers& headers, const std::string& body) {
     return send("POST", target, headers, body);
+}
+
+HttpAnswer LocalService::function(const std::string& name, const Headers& headers, const std::string& body) {
+    return post("/functions/v1/" + name, headers, body);
 }
 
 HttpAnswer LocalService::del(const std::string& target, const Headers& headers) {

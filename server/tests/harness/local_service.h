@@ -22,11 +22,13 @@ struct Account {
 /// An initialised temporary data folder with a running service and a client for it.
 class LocalService {
 public:
-    explicit LocalService(std::vector<std::string> serve_options = {});
+    explicit LocalService(std::vector<std::string> serve_options = {}, std::vector<std::string> init_options = {});
 
     HttpAnswer get(const std::string& target, const Headers& headers);
     HttpAnswer post(const std::string& target, const Headers& headers, const std::string& body);
     HttpAnswer del(const std::string& target, const Headers& headers);
+    /// POST functions/v1/<name> with `body` (sent as is, JSON or not).
+    HttpAnswer function(const std::string& name, const Headers& headers, const std::string& body);
     HttpAnswer send(const std::string& method, const std::string& target, const Headers& headers,
                     const std::string& body = "");
 
