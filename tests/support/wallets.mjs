@@ -39,7 +39,7 @@ export async function generateWallet(page, name) {
   await page.getByRole('button', { name: before === 0 ? 'Generate Wallet' : '+ New' }).click();
   await page.getByRole('button', { name: new RegExp(`^${name}`) }).click();
   await page.getByRole('button', { name: 'Generate Wallet' }).click();
-  await page.getByText(`${name} wallet created successfully!`).waitFor();
+  await page.getByText(`${name} wallet created successfully!`).first().waitFor();
   await page.waitForFunction((n) => document.querySelectorAll('[data-testid="wallet-card"]').length === n, before + 1);
 }
 
