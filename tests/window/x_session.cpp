@@ -4,7 +4,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +15,39 @@
 extern char** environ;
 
 namespace tolvane::testing {
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> result;
+    for (auto& text : texts) result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+/// Starts a program whose output goes nowhere and whose errors go to `stderr_file`. The child
+/// is killed when this process dies, so a crashed test leaves no window or server behind
+/// (and none keeps the test runner's output pipe open).
+pid_t spawn(std::vector<std::string> argv_text, char** envp, const char* stderr_file, int close_fd = -1) {
+    std::vector<char*> argv = pointers(argv_text);
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const int null_fd = open("/dev/null", O_RDWR);
+        const int err_fd = open(stderr_file, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (null_fd < 0 || err_fd < 0) _exit(127);
+        dup2(null_fd, STDIN_FILENO);
+        dup2(null_fd, STDOUT_FILENO);
+        dup2(err_fd, STDERR_FILENO);
+        if (close_fd >= 0) close(close_fd);
+        execvpe(argv[0], argv.data(), envp);
+        _exit(127);
+    }
+    return pid;
+}
+
+}  // namespace
 
 bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -33,22 +66,10 @@ Child::Child(const std::string& program, const std::vector<std::string>& argumen
              const std::map<std::string, std::string>& environment, const std::filesystem::path& stderr_file) {
     std::vector<std::string> entries;
     for (const auto& [key, value] : environment) entries.push_back(key + "=" + value);
-    std::vector<char*> envp;
-    for (auto& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = pointers(entries);
     std::vector<std::string> argv_text{program};
     argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& arg : argv_text) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_file.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int error = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("cannot start " + program);
+    pid_ = spawn(std::move(argv_text), envp.data(), stderr_file.c_str());
 }
 
 Child::~Child() {
@@ -75,19 +96,10 @@ std::optional<int> Child::wait_exit(std::chrono::milliseconds limit) {
 XServer::XServer() {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-    const std::string fd = std::to_string(pipe_fds[1]);
-    std::string argv_text[] = {"Xvfb", "-displayfd", fd, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& arg : argv_text) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int error = posix_spawnp(&server_pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    server_pid_ = spawn({"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+                         "1600x1200x24", "-nolisten", "tcp"},
+                        environ, "/dev/null", pipe_fds[0]);
     close(pipe_fds[1]);
-    if (error != 0) throw std::runtime_error("cannot start Xvfb");
 
     // Xvfb writes its display number and a newline once it accepts connections.
     std::string number;
