@@ -201,7 +201,6 @@ test('a toast swiped down or right far or fast enough leaves; up, left or slowly
   ]) {
     await page.mouse.move(AWAY.x, AWAY.y);
     await raiseRefusals(page, 1);
-    const toast = page.locator(SHOWN).first();
     const [before] = await toastBoxes(page);
     const start = { x: before.centreX, y: before.centreY };
 
@@ -216,7 +215,7 @@ test('a toast swiped down or right far or fast enough leaves; up, left or slowly
     await page.mouse.up();
 
     if (leaves) {
-      assert.equal(await toast.getAttribute('data-swipe-out'), leaves, drag);
+      assert.equal(await page.locator('li.toast').first().getAttribute('data-swipe-out'), leaves, drag);
       assert.equal(await shownCount(page), 0, drag);
       await page.clock.runFor(200);
       await until(page, () => document.querySelectorAll('li.toast').length === 0, null, `${drag}: toast left`);
@@ -294,18 +293,23 @@ test('the receive dialog: focus stays inside, the page behind is hidden, and onl
   });
 
   await t.test('Escape, the close button and a primary press outside close it; focus returns to "Receive"', async () => {
-    const signOut = await page.getByRole('button', { name: 'Sign Out', includeHidden: true }).boundingBox();
+    // A press on the right end of the "Transactions" tab, beside the panel: it must close the
+    // dialog and not reach the tab behind.
+    const tabBehind = page.getByRole('tab', { name: 'Transactions', includeHidden: true });
+    const tab = await tabBehind.boundingBox();
+    const panel = await dialog.boundingBox();
+    const outside = { x: tab.x + tab.width - 4, y: tab.y + tab.height / 2 };
+    assert.ok(outside.x > panel.x + panel.width, 'the press lands beside the panel');
     for (const { how, act } of [
       { how: 'Escape', act: () => page.keyboard.press('Escape') },
       { how: 'the close button', act: () => dialog.getByRole('button', { name: 'Close' }).click() },
-      // Right over "Sign Out", which the press must not reach.
-      { how: 'a primary press outside', act: () => page.mouse.click(signOut.x + 5, signOut.y + 5) },
+      { how: 'a primary press outside', act: () => page.mouse.click(outside.x, outside.y) },
     ]) {
       if (!(await dialog.isVisible())) await open();
       await act();
       await dialog.waitFor({ state: 'detached' });
       assert.equal(await receive.evaluate((button) => button === document.activeElement), true, how);
-      assert.equal(await page.evaluate(() => location.hash), '#/dashboard', how);
+      assert.equal(await tabBehind.getAttribute('aria-selected'), 'false', how);
     }
   });
 
@@ -313,7 +317,14 @@ test('the receive dialog: focus stays inside, the page behind is hidden, and onl
     await open();
     for (const { how, act } of [
       { how: 'secondary press', act: () => page.mouse.click(20, 20, { button: 'right' }) },
-      { how: 'Ctrl and primary press', act: () => page.mouse.click(20, 20, { modifiers: ['Control'] }) },
+      {
+        how: 'Ctrl and primary press',
+        act: async () => {
+          await page.keyboard.down('Control');
+          await page.mouse.click(20, 20);
+          await page.keyboard.up('Control');
+        },
+      },
     ]) {
       await act();
       await settleFrame(page);

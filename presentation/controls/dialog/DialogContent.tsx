@@ -83,7 +83,11 @@ export function DialogContent({ class: className, children, ...rest }: DialogCon
     <>
       <DialogOverlay
         onPointerDown={(event) => {
-          if (event.button === 0 && !event.ctrlKey) requestClose.current(false);
+          if (event.button !== 0 || event.ctrlKey) return;
+          // Without this the press's own mousedown, arriving once the overlay is gone,
+          // would take focus back off the control it has just returned to.
+          event.preventDefault();
+          requestClose.current(false);
         }}
         // Keeps focus in the panel when the owner chooses to stay open.
         onMouseDown={(event) => event.preventDefault()}
