@@ -276,7 +276,10 @@ test('the receive dialog: focus stays inside, the page behind is hidden, and onl
   await t.test('the page behind is inert and hidden from assistive technology; toasts are not', async () => {
     assert.equal(await page.getByRole('button', { name: 'Sign Out' }).count(), 0);
     const signOut = page.getByRole('button', { name: 'Sign Out', includeHidden: true });
-    assert.equal(await signOut.evaluate((button) => button.closest('[inert]') !== null), true);
+    assert.deepEqual(
+      await signOut.evaluate((button) => [button.closest('[inert]') !== null, button.closest('[aria-hidden="true"]') !== null]),
+      [true, true],
+    );
     // Script focus into the page behind does not leave the panel.
     await signOut.evaluate((button) => button.focus());
     assert.equal((await focused(page)).inDialog, true);
